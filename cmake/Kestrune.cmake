@@ -1,0 +1,43 @@
+# Where the three plug-in libraries land in the build tree; the install script copies them to ~/.vst.
+set(KESTRUNE_VST_DIR "${CMAKE_BINARY_DIR}/vst" CACHE INTERNAL "Built VST 2 plug-ins")
+
+# The web page the plug-ins' maker links to.
+set(KESTRUNE_WEB_ADDRESS "https://kestrune.example/" CACHE STRING "The maker's web page")
+
+# Settings every JUCE plug-in of ours shares: Debian's JUCE links the system's image and font
+# libraries, and the audio codecs, web browser and curl stay out.
+function(kestrune_configure_juce_plugin target)
+    target_compile_definitions(${target}
+        PUBLIC
+            JUCE_USE_FLAC=0
+            JUCE_USE_OGGVORBIS=0
+            JUCE_WEB_BROWSER=0
+            JUCE_USE_CURL=0
+            JUCE_VST3_CAN_REPLACE_VST2=0
+            JUCE_DISPLAY_SPLASH_SCREEN=0
+            JUCE_REPORT_APP_USAGE=0)
+    target_link_libraries(${target}
+        PRIVATE
+            juce::juce_recommended_config_flags
+            juce::juce_recommended_warning_flags)
+    set_target_properties(${target}_VST PROPERTIES
+        LIBRARY_OUTPUT_DIRECTORY "${KESTRUNE_VST_DIR}")
+endfunction()
+
+# A GoogleTest executable registered with CTest; every test runs under the Xvfb display the test
+# script starts.
+function(kestrune_add_test target)
+    add_executable(${target} ${ARGN})
+    target_link_libraries(${target} PRIVATE GTest::gtest GTest::gtest_main)
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
+
+# A unit test that links a JUCE plug-in's shared code (the static library juce_add_plugin makes)
+# and sees the same headers and settings, without compiling JUCE's modules a second time.
+function(kestrune_add_juce_unit_test target plugin)
+    kestrune_add_test(${target} ${ARGN})
+    target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:${plugin},INCLUDE_DIRECTORIES>)
+    target_compile_definitions(${target} PRIVATE $<TARGET_PROPERTY:${plugin},COMPILE_DEFINITIONS>)
+    target_compile_options(${target} PRIVATE $<TARGET_PROPERTY:${plugin},COMPILE_OPTIONS>)
+    target_link_libraries(${target} PRIVATE ${plugin})
+endfunction()

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds the three plug-ins in Release and installs them into ~/.vst, where hosts look.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/install-deps.sh"
+"$root/scripts/build.sh" --target Vantorq_VST Ombrisk_VST Lumaverd
+mkdir -p "$HOME/.vst"
+for lib in Vantorq3.so Ombrisk.so Lumaverd.so; do
+    install -m 0755 "$root/build/vst/$lib" "$HOME/.vst/$lib"
+    echo "Installed $HOME/.vst/$lib"
+done
