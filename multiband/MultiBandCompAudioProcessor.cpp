@@ -1,18 +1,256 @@
 #include "MultiBandCompAudioProcessor.h"
+
 #include "MultiBandCompAudioProcessorEditor.h"
+#include "ParameterIds.h"
 
-MultiBandCompAudioProcessor::MultiBandCompAudioProcessor()
-    : juce::AudioProcessor (BusesProperties().withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                             .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
-{
-}
+#include <algorithm>
+#include <cmath>
+#include <optional>
 
-juce::AudioProcessorEditor* MultiBandCompAudioProcessor::createEditor()
+namespace
 {
-    return new MultiBandCompAudioProcessorEditor (*this);
+    const juce::Identifier stateType { "savedParams" };
+    const juce::Identifier parameterElement { "PARAM" };
+    const juce::Identifier idAttribute { "id" };
+    const juce::Identifier valueAttribute { "value" };
+
+    constexpr int parameterVersion = 1;
+
+    struct FloatParameterShape
+    {
+        float start, end, interval, skew, defaultValue;
+        const char* label;
+    };
+
+    constexpr FloatParameterShape crossoverLowShape  { 20.0f, 15000.0f, 1.0f, 0.25f, 100.0f, "Hz" };
+    constexpr FloatParameterShape crossoverMidShape  { 20.0f, 15000.0f, 1.0f, 0.25f, 1000.0f, "Hz" };
+    constexpr FloatParameterShape crossoverHighShape { 20.0f, 15000.0f, 1.0f, 0.25f, 10000.0f, "Hz" };
+    constexpr FloatParameterShape thresholdShape     { -40.0f, 0.0f, 0.1f, 1.0f, -24.0f, "dB" };
+    constexpr FloatParameterShape attackShape        { 0.5f, 100.0f, 0.5f, 1.0f, 3.6f, "ms" };
+    constexpr FloatParameterShape releaseShape       { 1.0f, 1100.0f, 1.0f, 1.0f, 150.0f, "ms" };
+    constexpr FloatParameterShape ratioShape         { 1.0f, 16.0f, 1.0f, 1.0f, 4.0f, " : 1" };
+    constexpr FloatParameterShape makeUpShape        { -10.0f, 20.0f, 0.1f, 1.0f, 12.0f, "dB" };
+
+    std::unique_ptr<juce::RangedAudioParameter> makeFloatParameter (const juce::String& id,
+                                                                    const juce::String& name,
+                                                                    const FloatParameterShape& shape)
+    {
+        return std::make_unique<juce::AudioParameterFloat> (
+            juce::ParameterID { id, parameterVersion },
+            name,
+            juce::NormalisableRange<float> { shape.start, shape.end, shape.interval, shape.skew, false },
+            shape.defaultValue,
+            juce::AudioParameterFloatAttributes().withLabel (shape.label));
+    }
+
+    std::unique_ptr<juce::RangedAudioParameter> makeSwitchParameter (const juce::String& id,
+                                                                     const juce::String& name,
+                                                                     bool defaultValue)
+    {
+        return std::make_unique<juce::AudioParameterBool> (juce::ParameterID { id, parameterVersion },
+                                                           name,
+                                                           defaultValue);
+    }
+
+    juce::String bandName (int bandIndex, const char* suffix)
+    {
+        return "Band " + juce::String (bandIndex + 1) + suffix;
+    }
+
+    // The chunk getStateInformation writes: magic, text length, the text, a zero byte. Anything
+    // shorter than its own length field says is refused before the text is read.
+    std::unique_ptr<juce::XmlElement> readChunk (const void* data, int sizeInBytes)
+    {
+        constexpr int headerSize = 8;
+
+        if (data == nullptr || sizeInBytes <= headerSize)
+            return {};
+
+        const auto textLength = juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+
+        if (textLength > static_cast<juce::uint32> (sizeInBytes - headerSize))
+            return {};
+
+        return juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes);
+    }
+
+    // The whole text must be one finite number.
+    std::optional<float> readNumber (const juce::String& text)
+    {
+        auto position = text.getCharPointer();
+        const auto start = position;
+        const auto value = juce::CharacterFunctions::readDoubleValue (position);
+
+        if (position == start || ! text.containsAnyOf ("0123456789")
+            || ! position.findEndOfWhitespace().isEmpty() || ! std::isfinite (value))
+            return {};
+
+        return static_cast<float> (value);
+    }
+
+    bool isParameterElement (const juce::XmlElement& element)
+    {
+        return element.hasTagName (parameterElement)
+            && element.hasAttribute (idAttribute)
+            && readNumber (element.getStringAttribute (valueAttribute)).has_value();
+    }
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
     return new MultiBandCompAudioProcessor();
+}
+
+MultiBandCompAudioProcessor::MultiBandCompAudioProcessor()
+    : juce::AudioProcessor (BusesProperties().withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                             .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      apvts (*this, nullptr)
+{
+    for (auto& band : gainReductionDb)
+        for (auto& value : band)
+            value.store (0.0f, std::memory_order_relaxed);
+
+    addParameters();
+    apvts.state = juce::ValueTree (stateType);
+    engine.linkParameters (apvts);
+}
+
+MultiBandCompAudioProcessor::~MultiBandCompAudioProcessor() = default;
+
+// Host index order: the three crossovers from low to high, lock, then six parameters per band.
+void MultiBandCompAudioProcessor::addParameters()
+{
+    apvts.createAndAddParameter (makeFloatParameter (ParameterIds::crossoverLow, "Crossover Frequency 1", crossoverLowShape));
+    apvts.createAndAddParameter (makeFloatParameter (ParameterIds::crossoverMid, "Crossover Frequency 2", crossoverMidShape));
+    apvts.createAndAddParameter (makeFloatParameter (ParameterIds::crossoverHigh, "Crossover Frequency 3", crossoverHighShape));
+    apvts.createAndAddParameter (makeSwitchParameter (ParameterIds::lock, "Lock Mode", true));
+
+    for (int i = 0; i < numBands; ++i)
+    {
+        using ParameterIds::forBand;
+        apvts.createAndAddParameter (makeFloatParameter (forBand (ParameterIds::threshold, i), bandName (i, " Threshold"), thresholdShape));
+        apvts.createAndAddParameter (makeFloatParameter (forBand (ParameterIds::attack, i), bandName (i, " Attack"), attackShape));
+        apvts.createAndAddParameter (makeFloatParameter (forBand (ParameterIds::release, i), bandName (i, " Release"), releaseShape));
+        apvts.createAndAddParameter (makeFloatParameter (forBand (ParameterIds::ratio, i), bandName (i, " Ratio"), ratioShape));
+        apvts.createAndAddParameter (makeFloatParameter (forBand (ParameterIds::makeUp, i), bandName (i, " Make Up"), makeUpShape));
+        apvts.createAndAddParameter (makeSwitchParameter (forBand (ParameterIds::solo, i), bandName (i, " Solo"), false));
+    }
+}
+
+const juce::String MultiBandCompAudioProcessor::getName() const
+{
+    return "Vantorq";
+}
+
+void MultiBandCompAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+{
+    engine.sampleRate = sampleRate;
+    engine.blockSize = samplesPerBlock;
+    engine.prepare (sampleRate, samplesPerBlock);
+}
+
+void MultiBandCompAudioProcessor::releaseResources()
+{
+}
+
+bool MultiBandCompAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto output = layouts.getMainOutputChannelSet();
+
+    if (output != juce::AudioChannelSet::mono() && output != juce::AudioChannelSet::stereo())
+        return false;
+
+    return layouts.getMainInputChannelSet() == output;
+}
+
+void MultiBandCompAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    for (auto i = getTotalNumInputChannels(); i < getTotalNumOutputChannels(); ++i)
+        buffer.clear (i, 0, buffer.getNumSamples());
+
+    engine.updateParameters (apvts);
+
+    GainChanges deepest {};
+    processInPieces (buffer, deepest);
+    publishGainReduction (deepest);
+}
+
+// The engine's buffers hold blockSize samples of two channels, so a longer block than the host
+// announced runs through it in pieces; the gain change published is the deepest of all pieces.
+void MultiBandCompAudioProcessor::processInPieces (juce::AudioBuffer<float>& buffer, GainChanges& deepest)
+{
+    if (engine.blockSize <= 0)
+        return;
+
+    const auto channels = std::min (buffer.getNumChannels(), numChannels);
+    const auto total = channels > 0 ? buffer.getNumSamples() : 0;
+    auto start = 0;
+
+    do
+    {
+        const auto length = std::min (engine.blockSize, total - start);
+        juce::AudioBuffer<float> piece (buffer.getArrayOfWritePointers(), channels, start, length);
+        engine.process (piece);
+
+        for (int b = 0; b < numBands; ++b)
+            for (int c = 0; c < numChannels; ++c)
+                deepest[b][c] = std::min (deepest[b][c], engine.gainReductionMin[b][c]);
+
+        start += length;
+    }
+    while (start < total);
+}
+
+void MultiBandCompAudioProcessor::publishGainReduction (const GainChanges& deepest)
+{
+    for (size_t b = 0; b < numBands; ++b)
+        for (size_t c = 0; c < numChannels; ++c)
+            gainReductionDb[b][c].store (-1.0f * deepest[b][c], std::memory_order_relaxed);
+}
+
+double MultiBandCompAudioProcessor::getTailLengthSeconds() const { return 0.0; }
+bool MultiBandCompAudioProcessor::acceptsMidi() const { return false; }
+bool MultiBandCompAudioProcessor::producesMidi() const { return false; }
+bool MultiBandCompAudioProcessor::isMidiEffect() const { return false; }
+
+juce::AudioProcessorEditor* MultiBandCompAudioProcessor::createEditor()
+{
+    return new MultiBandCompAudioProcessorEditor (*this, apvts);
+}
+
+bool MultiBandCompAudioProcessor::hasEditor() const { return true; }
+
+int MultiBandCompAudioProcessor::getNumPrograms() { return 1; }
+int MultiBandCompAudioProcessor::getCurrentProgram() { return 0; }
+void MultiBandCompAudioProcessor::setCurrentProgram (int) {}
+const juce::String MultiBandCompAudioProcessor::getProgramName (int) { return {}; }
+void MultiBandCompAudioProcessor::changeProgramName (int, const juce::String&) {}
+
+void MultiBandCompAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    const auto state = apvts.copyState();
+    const auto xml = state.createXml();
+    copyXmlToBinary (*xml, destData);
+}
+
+// Restores the parameters from a chunk in the layout getStateInformation writes. A chunk that is
+// truncated, does not parse, has another root or holds anything but PARAM elements with an id and
+// a numeric value changes nothing. IDs this processor does not know are passed over.
+void MultiBandCompAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const auto xml = readChunk (data, sizeInBytes);
+
+    if (xml == nullptr || ! xml->hasTagName (stateType))
+        return;
+
+    for (const auto* child : xml->getChildIterator())
+        if (! isParameterElement (*child))
+            return;
+
+    for (const auto* child : xml->getChildIterator())
+        if (auto* parameter = apvts.getParameter (child->getStringAttribute (idAttribute)))
+            parameter->setValueNotifyingHost (
+                parameter->convertTo0to1 (*readNumber (child->getStringAttribute (valueAttribute))));
 }

@@ -1,15 +1,304 @@
 #include "OmbriskReverbAudioProcessor.h"
 #include "OmbriskReverbAudioProcessorEditor.h"
+#include "SoftClip.h"
+
+#include <memory>
+
+namespace
+{
+const juce::String mixID { "mix" };
+const juce::String decayID { "decay" };
+const juce::String masterBypassID { "masterBypass" };
+const juce::Identifier stateType { "parameters" };
+const juce::String parameterTag { "PARAM" };
+
+constexpr int initialNetworkRate = 44100;
+constexpr float initialRt60 = 3.0f;
+constexpr float combDelaysMs[] = { 29.7f, 37.1f, 41.1f, 43.7f };
+constexpr float allpassDelaysMs[] = { 5.0f, 1.7f };
+constexpr float allpassGains[] = { 0.707f, 0.5f };
+
+constexpr double rt60PerDecay = 0.25;
+constexpr float toneLowPassHz = 12000.0f;
+constexpr float toneHighPassHz = 100.0f;
+constexpr float softClipThreshold = 0.75f;
+
+juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
+{
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+    layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { mixID, 0 }, "mix", 0.0f, 1.0f, 0.5f));
+    layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { decayID, 0 }, "Decay",
+                                                             juce::NormalisableRange<float> (0.01f, 60.0f, 0.1f, 1.0f),
+                                                             0.5f));
+    layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { masterBypassID, 0 }, "MasterBypass", false));
+    return layout;
+}
+
+// Every network is built at its rate with the initial reverb time; the listener's settings follow.
+ReverbNetwork* createNetwork (int sampleRate)
+{
+    return new ReverbNetwork (sampleRate, initialRt60,
+                              combDelaysMs[0], combDelaysMs[1], combDelaysMs[2], combDelaysMs[3],
+                              allpassDelaysMs[0], allpassDelaysMs[1],
+                              allpassGains[0], allpassGains[1]);
+}
+
+// The chunk is a 4-byte magic, a 4-byte count of XML bytes and the XML. JUCE's reader parses
+// whatever part of the XML is present, so a cut-off chunk is caught by its count.
+bool holdsAnnouncedBytes (const void* data, int sizeInBytes)
+{
+    constexpr int headerSize = 8;
+
+    if (data == nullptr || sizeInBytes < headerSize)
+        return false;
+
+    const auto announced = juce::ByteOrder::littleEndianInt (static_cast<const char*> (data) + 4);
+    return announced <= static_cast<juce::uint32> (sizeInBytes - headerSize);
+}
+
+bool isNumber (const juce::String& text)
+{
+    return text.isNotEmpty() && text.containsOnly ("0123456789+-.eE");
+}
+} // namespace
 
 OmbriskReverbAudioProcessor::OmbriskReverbAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                             .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+                                             .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      apvts (*this, nullptr, stateType, createParameterLayout()),
+      reverbLeft (createNetwork (initialNetworkRate)),
+      reverbRight (createNetwork (initialNetworkRate)),
+      latestRt60 (initialRt60)
 {
+    apvts.addParameterListener (decayID, this);
+    apvts.addParameterListener (masterBypassID, this);
+}
+
+OmbriskReverbAudioProcessor::~OmbriskReverbAudioProcessor()
+{
+    delete reverbRight.load();
+    delete reverbLeft.load();
+}
+
+const juce::String OmbriskReverbAudioProcessor::getName() const
+{
+    return "Ombrisk";
+}
+
+void OmbriskReverbAudioProcessor::prepareToPlay (double sampleRate, int)
+{
+    using Coefficients = juce::dsp::IIR::Coefficients<float>;
+    toneLowPassLeft = juce::dsp::IIR::Filter<float> (Coefficients::makeFirstOrderLowPass (sampleRate, toneLowPassHz));
+    toneLowPassRight = juce::dsp::IIR::Filter<float> (Coefficients::makeFirstOrderLowPass (sampleRate, toneLowPassHz));
+    toneHighPassLeft = juce::dsp::IIR::Filter<float> (Coefficients::makeFirstOrderHighPass (sampleRate, toneHighPassHz));
+    toneHighPassRight = juce::dsp::IIR::Filter<float> (Coefficients::makeFirstOrderHighPass (sampleRate, toneHighPassHz));
+
+    // The networks run at the host's rate truncated to whole hertz.
+    const auto networkRate = static_cast<int> (sampleRate);
+    const std::unique_ptr<ReverbNetwork> oldLeft { reverbLeft.exchange (createNetwork (networkRate)) };
+    const std::unique_ptr<ReverbNetwork> oldRight { reverbRight.exchange (createNetwork (networkRate)) };
+
+    // A listener that picked up the old networks may still be writing to them.
+    listenerGate.waitForEarlierListeners();
+
+    followLatestSettings();
+}
+
+void OmbriskReverbAudioProcessor::followLatestSettings()
+{
+    // A listener running now writes its value to the new networks after storing it, so repeating
+    // until the stored values hold still leaves the newest setting in place.
+    for (;;)
+    {
+        const float rt60 = latestRt60.load();
+        const bool bypass = latestBypass.load();
+
+        reverbLeft.load()->setRt60 (rt60);
+        reverbRight.load()->setRt60 (rt60);
+        reverbLeft.load()->setBypassed (bypass);
+        reverbRight.load()->setBypassed (bypass);
+
+        if (latestRt60.load() == rt60 && latestBypass.load() == bypass)
+            return;
+    }
+}
+
+void OmbriskReverbAudioProcessor::releaseResources()
+{
+}
+
+bool OmbriskReverbAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    return layouts.getMainInputChannelSet() == juce::AudioChannelSet::stereo()
+        && layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
+}
+
+void OmbriskReverbAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    const int numSamples = buffer.getNumSamples();
+
+    // The signal path needs both channels; a narrower buffer passes through untouched.
+    if (buffer.getNumChannels() < 2)
+        return;
+
+    const float mix = apvts.getRawParameterValue (mixID)->load();
+    const float dryGain = 1.0f - mix;
+
+    auto& left = *reverbLeft.load (std::memory_order_relaxed);
+    auto& right = *reverbRight.load (std::memory_order_relaxed);
+    float* leftSamples = buffer.getWritePointer (0);
+    float* rightSamples = buffer.getWritePointer (1);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float dryLeft = leftSamples[i];
+        const float dryRight = rightSamples[i];
+
+        float wetLeft = left.process (dryLeft);
+        float wetRight = right.process (dryRight);
+
+        wetLeft = toneLowPassLeft.processSample (wetLeft);
+        wetRight = toneLowPassRight.processSample (wetRight);
+        wetLeft = toneHighPassLeft.processSample (wetLeft);
+        wetRight = toneHighPassRight.processSample (wetRight);
+
+        wetLeft = softClip (wetLeft, softClipThreshold);
+        wetRight = softClip (wetRight, softClipThreshold);
+
+        leftSamples[i] = wetLeft * mix + dryGain * dryLeft;
+        rightSamples[i] = dryGain * dryRight + mix * wetRight;
+    }
+
+    const int lastOutput = juce::jmin (getTotalNumOutputChannels(), buffer.getNumChannels());
+
+    for (int channel = getTotalNumInputChannels(); channel < lastOutput; ++channel)
+        buffer.clear (channel, 0, numSamples);
+}
+
+void OmbriskReverbAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&)
+{
+}
+
+double OmbriskReverbAudioProcessor::getTailLengthSeconds() const
+{
+    return 0.0;
+}
+
+bool OmbriskReverbAudioProcessor::acceptsMidi() const
+{
+    return false;
+}
+
+bool OmbriskReverbAudioProcessor::producesMidi() const
+{
+    return false;
+}
+
+bool OmbriskReverbAudioProcessor::isMidiEffect() const
+{
+    return false;
 }
 
 juce::AudioProcessorEditor* OmbriskReverbAudioProcessor::createEditor()
 {
-    return new OmbriskReverbAudioProcessorEditor (*this);
+    return new OmbriskReverbAudioProcessorEditor (*this, apvts);
+}
+
+bool OmbriskReverbAudioProcessor::hasEditor() const
+{
+    return true;
+}
+
+int OmbriskReverbAudioProcessor::getNumPrograms()
+{
+    return 1;
+}
+
+int OmbriskReverbAudioProcessor::getCurrentProgram()
+{
+    return 0;
+}
+
+void OmbriskReverbAudioProcessor::setCurrentProgram (int)
+{
+}
+
+const juce::String OmbriskReverbAudioProcessor::getProgramName (int)
+{
+    return {};
+}
+
+void OmbriskReverbAudioProcessor::changeProgramName (int, const juce::String&)
+{
+}
+
+void OmbriskReverbAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    const auto state = apvts.copyState();
+    const std::unique_ptr<juce::XmlElement> xml (state.createXml());
+    copyXmlToBinary (*xml, destData);
+}
+
+void OmbriskReverbAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (! holdsAnnouncedBytes (data, sizeInBytes))
+        return;
+
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+
+    if (xml == nullptr || ! xml->hasTagName (stateType.toString()))
+        return;
+
+    // Read every known parameter first, so that a chunk with one bad value changes nothing.
+    juce::Array<std::pair<juce::RangedAudioParameter*, float>> restored;
+
+    for (auto* element : xml->getChildWithTagNameIterator (parameterTag))
+    {
+        if (auto* parameter = apvts.getParameter (element->getStringAttribute ("id")))
+        {
+            const auto text = element->getStringAttribute ("value").trim();
+
+            if (! isNumber (text))
+                return;
+
+            restored.add ({ parameter, text.getFloatValue() });
+        }
+    }
+
+    if (restored.isEmpty())
+        return;
+
+    for (const auto& [parameter, value] : restored)
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+
+    // The networks follow the restored settings even where a value did not change.
+    parameterChanged (decayID, apvts.getRawParameterValue (decayID)->load());
+    parameterChanged (masterBypassID, apvts.getRawParameterValue (masterBypassID)->load());
+}
+
+void OmbriskReverbAudioProcessor::parameterChanged (const juce::String& parameterID, float newValue)
+{
+    if (parameterID == masterBypassID)
+    {
+        const bool bypass = newValue != 0.0f;
+        latestBypass.store (bypass);
+
+        const int ticket = listenerGate.enter();
+        reverbLeft.load()->setBypassed (bypass);
+        reverbRight.load()->setBypassed (bypass);
+        listenerGate.leave (ticket);
+    }
+
+    if (parameterID == decayID)
+    {
+        const auto rt60 = static_cast<float> (static_cast<double> (newValue) * rt60PerDecay);
+        latestRt60.store (rt60);
+
+        const int ticket = listenerGate.enter();
+        reverbLeft.load()->setRt60 (rt60);
+        reverbRight.load()->setRt60 (rt60);
+        listenerGate.leave (ticket);
+    }
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

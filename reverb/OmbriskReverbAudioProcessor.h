@@ -1,26 +1,76 @@
 #pragma once
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "ListenerGate.h"
+#include "ReverbNetwork.h"
 
-// Placeholder until the processor lands.
-class OmbriskReverbAudioProcessor : public juce::AudioProcessor
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <atomic>
+
+// The reverb plug-in: one reverb network per channel, tone filters and soft clip on the wet signal,
+// a wet/dry mix, and "decay" and "masterBypass" handed to the networks by the parameter listener.
+class OmbriskReverbAudioProcessor : public juce::AudioProcessor,
+                                    public juce::AudioProcessorValueTreeState::Listener
 {
 public:
     OmbriskReverbAudioProcessor();
-    const juce::String getName() const override { return "Ombrisk"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    ~OmbriskReverbAudioProcessor() override;
+
+    const juce::String getName() const override;
+
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    using juce::AudioProcessor::processBlock;
+    using juce::AudioProcessor::processBlockBypassed;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
+
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+
     juce::AudioProcessorEditor* createEditor() override;
-    bool hasEditor() const override { return true; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    double getTailLengthSeconds() const override { return 0.0; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
+    bool hasEditor() const override;
+
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    // Read-only views of the networks, for whoever needs to look at their settings.
+    const ReverbNetwork& getReverbLeft() const { return *reverbLeft.load(); }
+    const ReverbNetwork& getReverbRight() const { return *reverbRight.load(); }
+
+    juce::AudioProcessorValueTreeState apvts;
+
+private:
+    void followLatestSettings();
+
+    juce::dsp::IIR::Filter<float> toneLowPassLeft;
+    juce::dsp::IIR::Filter<float> toneLowPassRight;
+    juce::dsp::IIR::Filter<float> toneHighPassLeft;
+    juce::dsp::IIR::Filter<float> toneHighPassRight;
+
+    // Owned. prepareToPlay replaces them while a parameter listener may be using them on another
+    // thread, so they are published atomically and retired through listenerGate.
+    std::atomic<ReverbNetwork*> reverbLeft;
+    std::atomic<ReverbNetwork*> reverbRight;
+    ListenerGate listenerGate;
+
+    // The settings the listener was last given; prepareToPlay carries them over to new networks.
+    std::atomic<float> latestRt60;
+    std::atomic<bool> latestBypass { false };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OmbriskReverbAudioProcessor)
 };

@@ -1,0 +1,45 @@
+#include "BlockQuantities.h"
+
+#include <cmath>
+
+namespace
+{
+    float valueOf(const CompLimProgram& program, CompLimProgram::Slot slot)
+    {
+        return program.value[slot].load(std::memory_order_relaxed);
+    }
+
+    // exp(-1 / (samples per millisecond x time in milliseconds))
+    float smoothingCoefficient(double samplesPerMs, double timeMs)
+    {
+        return static_cast<float>(std::exp(-1.0 / (samplesPerMs * timeMs)));
+    }
+}
+
+BlockQuantities::BlockQuantities(const CompLimProgram& program, float sampleRate)
+{
+    const float thresholdValue = valueOf(program, CompLimProgram::threshold);
+    const float ratioValue = valueOf(program, CompLimProgram::ratio);
+    const float attackValue = valueOf(program, CompLimProgram::attack);
+    const float releaseValue = valueOf(program, CompLimProgram::release);
+    const float depthValue = valueOf(program, CompLimProgram::depth);
+
+    const double samplesPerMs = static_cast<double>(sampleRate) * 0.001f;
+
+    threshold = thresholdValue * thresholdValue + 0.01f;
+
+    slope = valueOf(program, CompLimProgram::limiter) > 0.0f
+                ? 0.0f
+                : static_cast<float>(1.0 / (19.0 * ratioValue * ratioValue + 1.0));
+
+    attackCoeff = smoothingCoefficient(samplesPerMs, 199.9 * attackValue * attackValue + 0.1);
+    releaseCoeff = smoothingCoefficient(samplesPerMs, 2950.0 * releaseValue * releaseValue + 50.0);
+
+    if (valueOf(program, CompLimProgram::autoMakeUp) > 0.0f)
+        outputGain = 1.0 / (threshold + (1.0 - threshold) * slope);
+    else
+        outputGain = std::pow(10.0, (valueOf(program, CompLimProgram::output) - 0.5f) * 40.0 * 0.05f);
+
+    const float remaining = 1.0f - depthValue;
+    depthFactor = remaining * remaining;
+}

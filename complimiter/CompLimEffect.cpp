@@ -1,0 +1,229 @@
+#include "CompLimEffect.h"
+
+#include "BlockQuantities.h"
+#include "CompLimEditor.h"
+#include "PeakMeter.h"
+#include "ScopedFlushDenormals.h"
+#include "TextCopy.h"
+
+#include <cmath>
+#include <new>
+
+namespace
+{
+    constexpr VstInt32 uniqueID = CCONST('K', 's', 'L', 'm');
+    constexpr char effectName[] = "Lumaverd";
+    constexpr char vendorName[] = "Kestrune";
+
+    // The default program's linear threshold, shown until the first active block sets its own.
+    constexpr float initialThresholdLin = 0.26f;
+
+    // Program names handed to the host fit the interface's program-name buffer.
+    constexpr int hostProgramNameSize = kVstMaxProgNameLen;
+
+    // Host parameter index to storage slot, and the names the host sees, in host order.
+    constexpr CompLimProgram::Slot slotOfParameter[CompLimEffect::parameterCount] = {
+        CompLimProgram::threshold, CompLimProgram::ratio, CompLimProgram::limiter,
+        CompLimProgram::attack,    CompLimProgram::release, CompLimProgram::depth,
+        CompLimProgram::output,    CompLimProgram::active, CompLimProgram::autoMakeUp,
+        CompLimProgram::softclip};
+
+    constexpr const char* parameterNames[CompLimEffect::parameterCount] = {
+        "Threshold", "Ratio", "Limiter", "Attack", "Release",
+        "Depth",     "Output", "Active", "Auto",   "Softclip"};
+
+    constexpr std::size_t longestParameterName = sizeof("Threshold");
+
+    bool isParameter(VstInt32 index)
+    {
+        return index >= 0 && index < CompLimEffect::parameterCount;
+    }
+
+    bool isProgram(VstInt32 program)
+    {
+        return program >= 0 && program < CompLimEffect::programCount;
+    }
+
+    static_assert(std::atomic<std::int32_t>::is_always_lock_free, "the program number must be lock-free");
+}
+
+CompLimEffect::CompLimEffect(audioMasterCallback audioMaster)
+    : AudioEffectX(audioMaster, programCount, parameterCount),
+      thresholdLin(initialThresholdLin)
+{
+    setProgram(0);
+    setNumInputs(2);
+    setNumOutputs(2);
+    canProcessReplacing(true);
+    canMono(true);
+    setUniqueID(uniqueID);
+
+    // Without an editor object the effect works on, and the host sees no editor.
+    setEditor(new (std::nothrow) CompLimEditor(this));
+
+    for (CompLimProgram& program : programs)
+        program.setDefaults();
+}
+
+CompLimEffect::~CompLimEffect() = default;
+
+CompLimProgram& CompLimEffect::current()
+{
+    return programs[currentProgram.load(std::memory_order_relaxed)];
+}
+
+void CompLimEffect::setParameter(VstInt32 index, float value)
+{
+    if (isParameter(index))
+        current().value[slotOfParameter[index]].store(value, std::memory_order_relaxed);
+}
+
+float CompLimEffect::getParameter(VstInt32 index)
+{
+    if (!isParameter(index))
+        return 0.0f;
+    return current().value[slotOfParameter[index]].load(std::memory_order_relaxed);
+}
+
+void CompLimEffect::process(float** inputs, float** outputs, VstInt32 sampleFrames)
+{
+    processStereo(inputs, outputs, sampleFrames, false);
+}
+
+void CompLimEffect::processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames)
+{
+    processStereo(inputs, outputs, sampleFrames, true);
+}
+
+VstInt32 CompLimEffect::getProgram()
+{
+    return currentProgram.load(std::memory_order_relaxed);
+}
+
+void CompLimEffect::setProgram(VstInt32 program)
+{
+    if (isProgram(program))
+        currentProgram.store(program, std::memory_order_relaxed);
+}
+
+void CompLimEffect::setProgramName(char* name)
+{
+    copyText(current().name, name, CompLimProgram::nameSize);
+}
+
+void CompLimEffect::getProgramName(char* name)
+{
+    copyText(name, current().name, hostProgramNameSize);
+}
+
+void CompLimEffect::getParameterLabel(VstInt32, char* label)
+{
+    label[0] = '\0';
+}
+
+void CompLimEffect::getParameterDisplay(VstInt32 index, char* text)
+{
+    CompLimEffect::getParameterLabel(index, text);
+}
+
+void CompLimEffect::getParameterName(VstInt32 index, char* text)
+{
+    if (isParameter(index))
+        copyText(text, parameterNames[index], longestParameterName);
+}
+
+bool CompLimEffect::getProgramNameIndexed(VstInt32, VstInt32 index, char* text)
+{
+    if (!isProgram(index))
+        return false;
+    copyText(text, programs[index].name, hostProgramNameSize);
+    return true;
+}
+
+bool CompLimEffect::getEffectName(char* name)
+{
+    copyText(name, effectName, sizeof(effectName));
+    return true;
+}
+
+bool CompLimEffect::getVendorString(char* text)
+{
+    copyText(text, vendorName, sizeof(vendorName));
+    return true;
+}
+
+bool CompLimEffect::getProductString(char* text)
+{
+    return CompLimEffect::getEffectName(text);
+}
+
+void CompLimEffect::processStereo(float** inputs, float** outputs, VstInt32 sampleFrames, bool replacing)
+{
+    const ScopedFlushDenormals flushDenormals;
+    float* const left = inputs[0];
+    float* const right = inputs[1];
+
+    inputPeak.store(followPeaks(inputPeak.load(std::memory_order_relaxed), left, right, sampleFrames),
+                    std::memory_order_relaxed);
+
+    const CompLimProgram& program = current();
+    if (program.value[CompLimProgram::active].load(std::memory_order_relaxed) != 0.0f)
+        compress(program, left, right, sampleFrames);
+
+    outputPeak.store(followPeaks(outputPeak.load(std::memory_order_relaxed), left, right, sampleFrames),
+                     std::memory_order_relaxed);
+
+    float* const outLeft = outputs[0];
+    float* const outRight = outputs[1];
+    if (replacing)
+    {
+        for (VstInt32 i = 0; i < sampleFrames; ++i)
+        {
+            outLeft[i] = left[i];
+            outRight[i] = right[i];
+        }
+    }
+    else
+    {
+        for (VstInt32 i = 0; i < sampleFrames; ++i)
+        {
+            outLeft[i] += left[i];
+            outRight[i] += right[i];
+        }
+    }
+}
+
+// Linked peak detector, gain computer, attack/release smoothing, output gain and the optional soft
+// clip, in place on the input buffers.
+void CompLimEffect::compress(const CompLimProgram& program, float* left, float* right, VstInt32 sampleFrames)
+{
+    const BlockQuantities q(program, getSampleRate());
+    thresholdLin.store(q.threshold, std::memory_order_relaxed);
+
+    float gain = envelope.gain.load(std::memory_order_relaxed);
+    for (VstInt32 i = 0; i < sampleFrames; ++i)
+    {
+        const float xl = left[i];
+        const float xr = right[i];
+        const float level = std::fabs(xl) > std::fabs(xr) ? std::fabs(xl) : std::fabs(xr);
+
+        const float target = level > q.threshold
+                                 ? ((q.threshold + (level - q.threshold) * q.slope) / level) * q.depthFactor
+                                 : 1.0f;
+        const float coefficient = target < gain ? q.attackCoeff : q.releaseCoeff;
+        gain = static_cast<float>((1.0 - coefficient) * target + static_cast<double>(coefficient) * gain);
+
+        left[i] = static_cast<float>(static_cast<double>(xl) * gain * q.outputGain);
+        right[i] = static_cast<float>(static_cast<double>(xr) * gain * q.outputGain);
+    }
+    envelope.gain.store(gain, std::memory_order_relaxed);
+
+    if (program.value[CompLimProgram::softclip].load(std::memory_order_relaxed) != 0.0f)
+    {
+        for (VstInt32 i = 0; i < sampleFrames; ++i)
+        {
+            left[i] = std::tanh(left[i]);
+            right[i] = std::tanh(right[i]);
+        }
+    }
+}

@@ -1,0 +1,294 @@
+#include "MultiBandCompressor.h"
+
+#include "ParameterIds.h"
+#include "Saturation.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+    constexpr float upperSpacing = 1.25f;   // a crossover stays at least this far above the next lower one
+    constexpr float lowerSpacing = 0.8f;    // ... and at most this fraction of the next higher one
+
+    float millisecondsToCoefficient (float milliseconds, float sampleRate) noexcept
+    {
+        return std::exp (-1.0f / ((milliseconds / 1000.0f) * sampleRate));
+    }
+
+    // A magnitude that is not a number counts as silence.
+    float magnitude (float sample) noexcept
+    {
+        const auto m = std::abs (sample);
+        return std::isnan (m) ? 0.0f : m;
+    }
+
+    void runFilter (MultiBandCompressor::Filter& filter, juce::AudioBuffer<float>& buffer)
+    {
+        juce::dsp::AudioBlock<float> block (buffer);
+        filter.process (juce::dsp::ProcessContextReplacing<float> (block));
+    }
+
+    void runChain (MultiBandCompressor::FilterChain& chain, juce::AudioBuffer<float>& buffer)
+    {
+        juce::dsp::AudioBlock<float> block (buffer);
+        chain.process (juce::dsp::ProcessContextReplacing<float> (block));
+    }
+
+    void configure (MultiBandCompressor::Filter& filter, juce::dsp::LinkwitzRileyFilterType type, float cutoff)
+    {
+        filter.setType (type);
+        filter.setCutoffFrequency (cutoff);
+    }
+}
+
+MultiBandCompressor::MultiBandCompressor()
+{
+    crossoverLimits[0].store (crossoverRange.start, std::memory_order_relaxed);
+    crossoverLimits[1].store (crossoverRange.start, std::memory_order_relaxed);
+    crossoverLimits[2].store (crossoverRange.end, std::memory_order_relaxed);
+    crossoverLimits[3].store (crossoverRange.end, std::memory_order_relaxed);
+}
+
+void MultiBandCompressor::linkParameters (juce::AudioProcessorValueTreeState& parameters)
+{
+    links.tree = &parameters;
+    links.crossoverMid = parameters.getRawParameterValue (ParameterIds::crossoverMid);
+    links.crossoverLow = parameters.getRawParameterValue (ParameterIds::crossoverLow);
+    links.crossoverHigh = parameters.getRawParameterValue (ParameterIds::crossoverHigh);
+    links.crossoverMidParameter = parameters.getParameter (ParameterIds::crossoverMid);
+    links.crossoverLowParameter = parameters.getParameter (ParameterIds::crossoverLow);
+    links.crossoverHighParameter = parameters.getParameter (ParameterIds::crossoverHigh);
+
+    for (int i = 0; i < numBands; ++i)
+    {
+        auto& band = links.bands[i];
+        band.threshold = parameters.getRawParameterValue (ParameterIds::forBand (ParameterIds::threshold, i));
+        band.makeUp = parameters.getRawParameterValue (ParameterIds::forBand (ParameterIds::makeUp, i));
+        band.attack = parameters.getRawParameterValue (ParameterIds::forBand (ParameterIds::attack, i));
+        band.release = parameters.getRawParameterValue (ParameterIds::forBand (ParameterIds::release, i));
+        band.ratio = parameters.getRawParameterValue (ParameterIds::forBand (ParameterIds::ratio, i));
+        band.solo = parameters.getRawParameterValue (ParameterIds::forBand (ParameterIds::solo, i));
+    }
+}
+
+void MultiBandCompressor::prepare (double newSampleRate, int maximumBlockSize)
+{
+    const juce::dsp::ProcessSpec spec { newSampleRate, static_cast<juce::uint32> (maximumBlockSize),
+                                        static_cast<juce::uint32> (numChannels) };
+
+    lowPath.setSize (numChannels, maximumBlockSize);
+    highPath.setSize (numChannels, maximumBlockSize);
+
+    for (int i = 0; i < numBands; ++i)
+    {
+        bandBuffers[i].setSize (numChannels, maximumBlockSize);
+        envelopeBuffers[i].setSize (numChannels, maximumBlockSize);
+        bandFilters[i].prepare (spec);
+    }
+
+    lowChain.prepare (spec);
+    highChain.prepare (spec);
+}
+
+void MultiBandCompressor::updateParameters (juce::AudioProcessorValueTreeState& parameters)
+{
+    if (links.tree != &parameters)
+        linkParameters (parameters);
+
+    updateCrossovers (parameters);
+
+    anySolo = false;
+    const auto fs = static_cast<float> (sampleRate);
+
+    for (int i = 0; i < numBands; ++i)
+    {
+        const auto& band = links.bands[i];
+        thresholdDb[i] = band.threshold->load (std::memory_order_relaxed);
+        makeUpDb[i] = band.makeUp->load (std::memory_order_relaxed);
+        attackCoeff[i] = millisecondsToCoefficient (band.attack->load (std::memory_order_relaxed), fs);
+        releaseCoeff[i] = millisecondsToCoefficient (band.release->load (std::memory_order_relaxed), fs);
+        ratioFactor[i] = 1.0f - 1.0f / band.ratio->load (std::memory_order_relaxed);
+        soloed[i] = band.solo->load (std::memory_order_relaxed) != 0.0f;
+
+        if (soloed[i])
+            anySolo = true;
+    }
+}
+
+// Clamps each crossover against the limits the previous block left, derives this block's limits
+// from the clamped values, clamps again and hands the results back to the parameters.
+void MultiBandCompressor::updateCrossovers (juce::AudioProcessorValueTreeState&)
+{
+    const auto a = links.crossoverMid->load (std::memory_order_relaxed);
+    const auto b = links.crossoverLow->load (std::memory_order_relaxed);
+    const auto c = links.crossoverHigh->load (std::memory_order_relaxed);
+
+    auto limit0 = crossoverLimits[0].load (std::memory_order_relaxed);
+    auto limit1 = crossoverLimits[1].load (std::memory_order_relaxed);
+    auto limit2 = crossoverLimits[2].load (std::memory_order_relaxed);
+    auto limit3 = crossoverLimits[3].load (std::memory_order_relaxed);
+
+    const auto bClamped = std::min (limit3, b);
+    const auto aClamped = std::min (limit2, std::max (limit0, a));
+    const auto cClamped = std::max (limit1, c);
+
+    limit0 = std::min (limit3, upperSpacing * bClamped);
+    limit3 = std::max (limit0, lowerSpacing * aClamped);
+    limit2 = std::max (limit1, lowerSpacing * cClamped);
+    limit1 = std::min (limit2, upperSpacing * aClamped);
+
+    crossoverLimits[0].store (limit0, std::memory_order_relaxed);
+    crossoverLimits[1].store (limit1, std::memory_order_relaxed);
+    crossoverLimits[2].store (limit2, std::memory_order_relaxed);
+    crossoverLimits[3].store (limit3, std::memory_order_relaxed);
+
+    crossoverLow = std::min (limit3, bClamped);
+    crossoverMid = std::min (limit2, std::max (limit0, aClamped));
+    crossoverHigh = std::max (limit1, cClamped);
+
+    links.crossoverMidParameter->setValueNotifyingHost (crossoverRange.convertTo0to1 (crossoverMid));
+    links.crossoverLowParameter->setValueNotifyingHost (crossoverRange.convertTo0to1 (crossoverLow));
+    links.crossoverHighParameter->setValueNotifyingHost (crossoverRange.convertTo0to1 (crossoverHigh));
+}
+
+void MultiBandCompressor::process (juce::AudioBuffer<float>& block)
+{
+    lowPath.makeCopyOf (block, true);
+    highPath.makeCopyOf (block, true);
+    splitLowHigh();
+
+    bandBuffers[0].makeCopyOf (lowPath, true);
+    bandBuffers[1].makeCopyOf (lowPath, true);
+    bandBuffers[2].makeCopyOf (highPath, true);
+    bandBuffers[3].makeCopyOf (highPath, true);
+    splitBands();
+
+    detectEnvelopes();
+    applyGain();
+    sumBands (block);
+}
+
+void MultiBandCompressor::splitLowHigh()
+{
+    using Type = juce::dsp::LinkwitzRileyFilterType;
+
+    configure (lowChain.get<0>(), Type::lowpass, crossoverMid);
+    configure (lowChain.get<1>(), Type::allpass, crossoverHigh);
+    configure (highChain.get<0>(), Type::highpass, crossoverMid);
+    configure (highChain.get<1>(), Type::allpass, crossoverLow);
+
+    runChain (lowChain, lowPath);
+    runChain (highChain, highPath);
+}
+
+void MultiBandCompressor::splitBands()
+{
+    using Type = juce::dsp::LinkwitzRileyFilterType;
+
+    configure (bandFilters[0], Type::lowpass, crossoverLow);
+    configure (bandFilters[1], Type::highpass, crossoverLow);
+    configure (bandFilters[2], Type::lowpass, crossoverHigh);
+    configure (bandFilters[3], Type::highpass, crossoverHigh);
+
+    for (int i = 0; i < numBands; ++i)
+        runFilter (bandFilters[i], bandBuffers[i]);
+}
+
+// A peak follower per band, linked across both channels: rises with the attack coefficient,
+// falls (or holds) with the release coefficient, and carries over from block to block.
+void MultiBandCompressor::detectEnvelopes()
+{
+    for (int n = 0; n < numBands; ++n)
+    {
+        const auto& band = bandBuffers[n];
+        const auto numSamples = band.getNumSamples();
+        const auto* left = band.getReadPointer (0);
+        const auto* right = band.getNumChannels() > 1 ? band.getReadPointer (1) : nullptr;
+        auto* envelopeLeft = envelopeBuffers[n].getWritePointer (0);
+        auto* envelopeRight = envelopeBuffers[n].getWritePointer (1);
+        const auto attack = attackCoeff[n];
+        const auto release = releaseCoeff[n];
+        auto envelope = bandEnvelope[n];
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            auto x = magnitude (left[i]);
+
+            if (right != nullptr)
+                x = std::max (x, magnitude (right[i]));
+
+            const auto coefficient = x > envelope ? attack : release;
+            envelope = (envelope - x) * coefficient + x;
+            envelopeLeft[i] = envelope;
+            envelopeRight[i] = envelope;
+        }
+
+        bandEnvelope[n] = envelope;
+    }
+}
+
+// Hard-knee gain computer in decibels, make-up gain and band saturation. The detector is linked,
+// so both envelope channels hold the same value and both channels of a sample share one gain.
+void MultiBandCompressor::applyGain()
+{
+    for (auto& band : gainReductionMin)
+        std::fill (std::begin (band), std::end (band), 0.0f);
+
+    for (int n = 0; n < numBands; ++n)
+    {
+        auto& band = bandBuffers[n];
+        const auto numSamples = band.getNumSamples();
+
+        if (numSamples == 0)
+            continue;
+
+        const auto* envelope = envelopeBuffers[n].getReadPointer (0);
+        const auto threshold = thresholdDb[n];
+        const auto ratio = ratioFactor[n];
+        const auto makeUp = makeUpDb[n];
+        const auto numBandChannels = std::min (band.getNumChannels(), numChannels);
+        float* samples[numChannels] {};
+        auto deepest = 0.0f;
+
+        for (int c = 0; c < numBandChannels; ++c)
+            samples[c] = band.getWritePointer (c);
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto level = juce::Decibels::gainToDecibels (envelope[i]);
+            const auto change = std::min ((threshold - level) * ratio, 0.0f);
+            deepest = std::min (deepest, change);
+            const auto gain = std::pow (10.0f, (change + makeUp) * 0.05f);
+
+            for (int c = 0; c < numBandChannels; ++c)
+                samples[c][i] = Saturation::saturate (gain * samples[c][i], Saturation::bandDrive);
+        }
+
+        for (auto& channelMin : gainReductionMin[n])
+            channelMin = deepest;
+    }
+}
+
+// Adds the audible bands (all of them, or the soloed ones while any solo is on) back into the
+// block and saturates the sum.
+void MultiBandCompressor::sumBands (juce::AudioBuffer<float>& block)
+{
+    block.clear();
+
+    const auto numSamples = block.getNumSamples();
+    const auto numBlockChannels = std::min (block.getNumChannels(), numChannels);
+
+    for (int c = 0; c < numBlockChannels; ++c)
+        for (int n = 0; n < numBands; ++n)
+            if (! anySolo || soloed[n])
+                block.addFrom (c, 0, bandBuffers[n].getReadPointer (c), numSamples);
+
+    for (int c = 0; c < block.getNumChannels(); ++c)
+    {
+        auto* samples = block.getWritePointer (c);
+
+        for (int i = 0; i < numSamples; ++i)
+            samples[i] = Saturation::saturate (samples[i], Saturation::outputDrive);
+    }
+}

@@ -1,0 +1,304 @@
+#include "VstHost.h"
+
+#include <gtest/gtest.h>
+
+#include <elf.h>
+#include <link.h>
+
+#include <array>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace
+{
+    const std::string libraryPath = LUMAVERD_LIBRARY;
+
+    const std::array<const char*, 10> parameterNames = {
+        "Threshold", "Ratio", "Limiter", "Attack", "Release", "Depth", "Output", "Active", "Auto", "Softclip"};
+
+    const std::array<float, 10> defaultValues = {0.5f, 0.5f, 0.0f, 0.18f, 0.23f, 0.0f, 0.63f, 1.0f, 0.0f, 1.0f};
+
+    struct LoadedEffect : ::testing::Test
+    {
+        void SetUp() override { ASSERT_TRUE(host.load(libraryPath)) << host.error(); }
+
+        std::vector<float> allParameters()
+        {
+            std::vector<float> values;
+            for (VstInt32 i = 0; i < 10; ++i)
+                values.push_back(host.getParameter(i));
+            return values;
+        }
+
+        vsthost::VstHost host;
+    };
+
+    // The names of the symbols a shared library exports: defined, global or weak, in .dynsym.
+    std::vector<std::string> exportedSymbols(const std::string& path)
+    {
+        std::ifstream file(path, std::ios::binary);
+        const std::vector<char> image((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const auto* header = reinterpret_cast<const ElfW(Ehdr)*>(image.data());
+        const auto* sections = reinterpret_cast<const ElfW(Shdr)*>(image.data() + header->e_shoff);
+
+        std::vector<std::string> names;
+        for (int s = 0; s < header->e_shnum; ++s)
+        {
+            if (sections[s].sh_type != SHT_DYNSYM)
+                continue;
+            const char* strings = image.data() + sections[sections[s].sh_link].sh_offset;
+            const auto* symbols = reinterpret_cast<const ElfW(Sym)*>(image.data() + sections[s].sh_offset);
+            const std::size_t count = sections[s].sh_size / sizeof(ElfW(Sym));
+            for (std::size_t i = 0; i < count; ++i)
+            {
+                const int binding = ELF64_ST_BIND(symbols[i].st_info);
+                if (symbols[i].st_shndx != SHN_UNDEF && (binding == STB_GLOBAL || binding == STB_WEAK))
+                    names.emplace_back(strings + symbols[i].st_name);
+            }
+        }
+        return names;
+    }
+}
+
+TEST(LumaverdLibrary, ExportsOnlyMain)
+{
+    EXPECT_EQ(exportedSymbols(libraryPath), std::vector<std::string>{"main"});
+}
+
+TEST(LumaverdLibrary, HostThatAnswersZeroToTheVersionGetsNoEffect)
+{
+    vsthost::VstHost host;
+    host.setVersionAnswer(0);
+    EXPECT_FALSE(host.load(libraryPath));
+    EXPECT_EQ(host.effect(), nullptr);
+    EXPECT_EQ(host.callLog().count(audioMasterVersion), 1u);
+}
+
+TEST_F(LoadedEffect, EffectRecordAfterConstruction)
+{
+    const AEffect& e = *host.effect();
+    EXPECT_EQ(host.entryPoint(), "main");
+    EXPECT_EQ(e.magic, kEffectMagic);
+    EXPECT_NE(e.dispatcher, nullptr);
+    EXPECT_NE(e.process, nullptr);
+    EXPECT_NE(e.processReplacing, nullptr);
+    EXPECT_NE(e.setParameter, nullptr);
+    EXPECT_NE(e.getParameter, nullptr);
+    EXPECT_EQ(e.processDoubleReplacing, nullptr);
+    EXPECT_EQ(e.numPrograms, 16);
+    EXPECT_EQ(e.numParams, 10);
+    EXPECT_EQ(e.numInputs, 2);
+    EXPECT_EQ(e.numOutputs, 2);
+    EXPECT_EQ(e.flags, effFlagsHasEditor | effFlagsCanMono | effFlagsCanReplacing);
+    EXPECT_EQ(e.initialDelay, 0);
+    EXPECT_EQ(e.ioRatio, 1.0f);
+    EXPECT_NE(e.object, nullptr);
+    EXPECT_EQ(e.user, nullptr);
+    EXPECT_EQ(e.uniqueID, 0x4B734C6D) << "KsLm";
+    EXPECT_EQ(e.version, 1);
+    EXPECT_EQ(e.resvd1, 0);
+    EXPECT_EQ(e.resvd2, 0);
+    EXPECT_EQ(e.realQualities, 0);
+    EXPECT_EQ(e.offQualities, 0);
+    EXPECT_EQ(std::vector<char>(std::begin(e.future), std::end(e.future)), std::vector<char>(sizeof(e.future), 0));
+}
+
+// The plug-in calls the host only from `main`, for the version.
+TEST_F(LoadedEffect, CallsTheHostOnlyForTheVersion)
+{
+    host.prepare(48000.0f, 256);
+    host.setParameter(0, 0.3f);
+    vsthost::FloatBuffers in(2, 256, 0.5f), out(2, 256);
+    host.processReplacing(in, out);
+    host.process(in, out);
+    host.setProgram(3);
+    host.setProgramName("Renamed");
+
+    const auto calls = host.callLog().calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].opcode, audioMasterVersion);
+}
+
+// Every dispatcher opcode with the same harmless arguments: index 0, value 0, a zeroed buffer, opt 0.
+// Opening and closing the editor window need a parent window and are asked separately.
+TEST_F(LoadedEffect, AnswersEveryOpcode)
+{
+    const std::map<VstInt32, VstIntPtr> answers = {
+        {effGetProgram, 0},
+        {effIdentify, 0x4E764566}, // NvEf
+        {effCanBeAutomated, 1},
+        {effGetNumProgramCategories, 1},
+        {effGetProgramNameIndexed, 1},
+        {effConnectInput, 1},
+        {effConnectOutput, 1},
+        {effSetBlockSizeAndSampleRate, 1},
+        {effGetEffectName, 1},
+        {effGetVendorString, 1},
+        {effGetProductString, 1},
+        {effKeysRequired, 1},
+        {effGetVstVersion, 2200},
+        {effGetCurrentMidiProgram, -1},
+        {effEditGetRect, 1},
+        {effEditKeyDown, -1},
+        {effEditKeyUp, -1},
+    };
+
+    for (VstInt32 opcode = -2; opcode < 300; ++opcode)
+    {
+        if (opcode == effClose || opcode == effEditOpen || opcode == effEditClose)
+            continue;
+        alignas(8) char buffer[512] = {};
+        const auto row = answers.find(opcode);
+        const VstIntPtr expected = row != answers.end() ? row->second : 0;
+        EXPECT_EQ(host.dispatch(opcode, 0, 0, buffer, 0.0f), expected) << "opcode " << opcode;
+    }
+    for (const VstInt32 opcode : {1000, 0x7fffffff, -1000})
+        EXPECT_EQ(host.dispatch(opcode, 0, 0, nullptr, 0.0f), 0) << "opcode " << opcode;
+}
+
+TEST_F(LoadedEffect, EditorRequests)
+{
+    ERect rect {};
+    ASSERT_TRUE(host.editorRect(rect));
+    EXPECT_EQ(rect.right - rect.left, 550);
+    EXPECT_EQ(rect.bottom - rect.top, 170);
+
+    ASSERT_TRUE(host.openEditor()) << host.error();
+    EXPECT_EQ(host.dispatch(effEditIdle), 0);
+    EXPECT_EQ(host.dispatch(effEditKeyDown, 'a'), -1);
+    EXPECT_EQ(host.dispatch(effEditKeyUp, 'a'), -1);
+    EXPECT_EQ(host.dispatch(effSetEditKnobMode, 0, 2), 0);
+    host.closeEditor();
+}
+
+TEST_F(LoadedEffect, IdentityTexts)
+{
+    EXPECT_EQ(host.effectName(), "Lumaverd");
+    EXPECT_EQ(host.productString(), "Lumaverd");
+    EXPECT_EQ(host.vendorString(), "Kestrune");
+    EXPECT_EQ(host.canDo("receiveVstEvents"), 0);
+    EXPECT_EQ(host.canDo("bypass"), 0);
+    EXPECT_EQ(host.dispatch(effGetPlugCategory), kPlugCategUnknown);
+}
+
+TEST_F(LoadedEffect, ParameterNamesLabelsAndDisplays)
+{
+    for (VstInt32 i = 0; i < 10; ++i)
+    {
+        const auto name = host.text(effGetParamName, i);
+        EXPECT_EQ(name.text, parameterNames[i]);
+        EXPECT_EQ(name.written, std::strlen(parameterNames[i]) + 1);
+    }
+    for (const VstInt32 index : {10, -1, 99})
+        EXPECT_EQ(host.text(effGetParamName, index).written, 0u) << "index " << index;
+
+    for (const VstInt32 opcode : {effGetParamLabel, effGetParamDisplay})
+        for (const VstInt32 index : {0, 7, 9, 10, -1, 99})
+        {
+            const auto text = host.text(opcode, index);
+            EXPECT_EQ(text.written, 1u) << "opcode " << opcode << " index " << index;
+            EXPECT_EQ(text.text, "");
+        }
+
+    EXPECT_EQ(host.dispatch(effCanBeAutomated, 99), 1);
+}
+
+TEST_F(LoadedEffect, ParametersStoreWhatTheHostSets)
+{
+    EXPECT_EQ(allParameters(), std::vector<float>(defaultValues.begin(), defaultValues.end()));
+
+    host.setParameter(6, 1.5f);
+    host.setParameter(0, -0.25f);
+    EXPECT_EQ(host.getParameter(6), 1.5f);
+    EXPECT_EQ(host.getParameter(0), -0.25f);
+
+    const auto before = allParameters();
+    host.setParameter(10, 0.77f);
+    host.setParameter(-1, 0.77f);
+    EXPECT_EQ(allParameters(), before);
+    EXPECT_EQ(host.getParameter(10), 0.0f);
+    EXPECT_EQ(host.getParameter(-1), 0.0f);
+}
+
+TEST_F(LoadedEffect, EachProgramKeepsItsOwnValues)
+{
+    host.setParameter(2, 1.0f);
+    auto expected = std::vector<float>(defaultValues.begin(), defaultValues.end());
+    expected[2] = 1.0f;
+    EXPECT_EQ(allParameters(), expected);
+
+    EXPECT_EQ(host.setProgram(7), 0);
+    EXPECT_EQ(host.getProgram(), 7);
+    EXPECT_EQ(allParameters(), std::vector<float>(defaultValues.begin(), defaultValues.end()));
+    host.setParameter(4, 0.9f);
+
+    host.setProgram(0);
+    EXPECT_EQ(allParameters(), expected);
+    host.setProgram(7);
+    EXPECT_EQ(host.getParameter(4), 0.9f);
+}
+
+TEST_F(LoadedEffect, ProgramNumbersOutsideTheRangeChangeNothing)
+{
+    host.setProgram(5);
+    for (const VstInt32 program : {16, -1, 1000})
+    {
+        EXPECT_EQ(host.setProgram(program), 0);
+        EXPECT_EQ(host.getProgram(), 5) << "after " << program;
+    }
+}
+
+TEST_F(LoadedEffect, ProgramNames)
+{
+    for (VstInt32 i = 0; i < 16; ++i)
+    {
+        const auto name = host.text(effGetProgramNameIndexed, i, 256, 3);
+        EXPECT_EQ(name.answer, 1);
+        EXPECT_EQ(name.text, "Default") << "program " << i;
+    }
+    EXPECT_EQ(host.programName(), "Default");
+
+    host.setProgram(15);
+    host.setProgramName("100% %s%n %d");
+    EXPECT_EQ(host.programName(), "100% %s%n %d");
+    EXPECT_EQ(host.text(effGetProgramNameIndexed, 15).text, "100% %s%n %d");
+    EXPECT_EQ(host.text(effGetProgramNameIndexed, 14).text, "Default");
+
+    for (const VstInt32 index : {16, -1})
+    {
+        const auto outside = host.text(effGetProgramNameIndexed, index);
+        EXPECT_EQ(outside.answer, 0);
+        EXPECT_EQ(outside.written, 0u) << "index " << index;
+    }
+}
+
+// Names handed to the host fit the interface's 24-byte program-name buffer.
+TEST_F(LoadedEffect, LongProgramNamesAreCutForTheHost)
+{
+    const std::string forty = "0123456789abcdefghijklmnopqrstuvwxyzABCD";
+    host.setProgramName(forty);
+
+    for (const VstInt32 opcode : {VstInt32{effGetProgramName}, VstInt32{effGetProgramNameIndexed}})
+    {
+        const auto name = host.text(opcode, 0, 24);
+        EXPECT_FALSE(name.overran);
+        EXPECT_EQ(name.text, forty.substr(0, 23));
+    }
+}
+
+TEST_F(LoadedEffect, SuspendAndResumeAreAccepted)
+{
+    EXPECT_EQ(host.dispatch(effMainsChanged, 0, 0), 0);
+    EXPECT_EQ(host.dispatch(effMainsChanged, 0, 1), 0);
+    EXPECT_EQ(host.dispatch(effOpen), 0);
+}
+
+TEST_F(LoadedEffect, CloseAnswersOne)
+{
+    EXPECT_EQ(host.close(), 1);
+    EXPECT_EQ(host.effect(), nullptr);
+}

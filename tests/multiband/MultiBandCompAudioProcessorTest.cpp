@@ -1,0 +1,200 @@
+#include "ProcessorFixture.h"
+
+#include "AudioThreadGuard.h"
+
+#include <vector>
+
+namespace
+{
+    using Set = juce::AudioChannelSet;
+
+    struct LayoutCase
+    {
+        const char* name;
+        Set input, output;
+        bool accepted;
+    };
+
+    class BusLayoutTest : public ::testing::TestWithParam<LayoutCase>
+    {
+    protected:
+        juce::ScopedJuceInitialiser_GUI gui;
+        MultiBandCompAudioProcessor processor;
+    };
+}
+
+TEST_P (BusLayoutTest, OnlyMatchingMonoOrStereoBusesAreAccepted)
+{
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (GetParam().input);
+    layout.outputBuses.add (GetParam().output);
+
+    EXPECT_EQ (processor.checkBusesLayoutSupported (layout), GetParam().accepted);
+}
+
+INSTANTIATE_TEST_SUITE_P (Layouts, BusLayoutTest,
+    ::testing::Values (LayoutCase { "stereoToStereo", Set::stereo(), Set::stereo(), true },
+                       LayoutCase { "monoToMono", Set::mono(), Set::mono(), true },
+                       LayoutCase { "monoToStereo", Set::mono(), Set::stereo(), false },
+                       LayoutCase { "stereoToMono", Set::stereo(), Set::mono(), false },
+                       LayoutCase { "disabledToStereo", Set::disabled(), Set::stereo(), false },
+                       LayoutCase { "stereoToDisabled", Set::stereo(), Set::disabled(), false },
+                       LayoutCase { "disabledToDisabled", Set::disabled(), Set::disabled(), false },
+                       LayoutCase { "lcrToLcr", Set::createLCR(), Set::createLCR(), false },
+                       LayoutCase { "quadToQuad", Set::quadraphonic(), Set::quadraphonic(), false }),
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
+
+TEST_F (ProcessorFixture, FreshProcessorPublishesNoGainReduction)
+{
+    for (auto& bandValues : processor.gainReductionDb)
+        for (auto& value : bandValues)
+            EXPECT_EQ (value.load(), 0.0f);
+}
+
+TEST_F (ProcessorFixture, PublishesTheBlocksGainReductionAsPositiveDecibelsBandByBand)
+{
+    setParameter ("release3", 1100.0f);
+    engine.bandEnvelope[2] = 0.25f;
+
+    juce::AudioBuffer<float> block (2, 1);
+    block.clear();
+    processor.processBlock (block, midi);
+
+    for (size_t b = 0; b < 4; ++b)
+    {
+        const auto expected = b == 2 ? 8.97f : 0.0f;
+        EXPECT_NEAR (processor.gainReductionDb[b][0].load(), expected, 0.005f) << "band " << b + 1;
+        EXPECT_EQ (processor.gainReductionDb[b][1].load(), processor.gainReductionDb[b][0].load());
+    }
+
+    // The next block without compression publishes zeros again.
+    engine.bandEnvelope[2] = 0.0f;
+    processor.processBlock (block, midi);
+    EXPECT_EQ (processor.gainReductionDb[2][0].load(), 0.0f);
+}
+
+TEST_F (ProcessorFixture, BlockLongerThanAnnouncedRunsInPiecesWithTheDeepestReductionPublished)
+{
+    MultiBandCompAudioProcessor reference;
+    prepare (reference);
+    setForAllBands ("threshold", -40.0f);
+
+    for (int n = 1; n <= 4; ++n)
+        setParameter (reference, band ("threshold", n), -40.0f);
+
+    constexpr int length = 3 * blockSize + 77;
+    juce::AudioBuffer<float> longBlock (2, length);
+    fill (longBlock, 0, noise (1.0f));
+    longBlock.applyGain (0, blockSize, 0.01f);                            // only the second piece is loud;
+    longBlock.applyGain (2 * blockSize, length - 2 * blockSize, 0.01f);   // the reduction fades after it
+    juce::AudioBuffer<float> expected (longBlock);
+
+    processor.processBlock (longBlock, midi);
+
+    // The same audio as one parameter update followed by pieces of blockSize samples.
+    float deepest[4] {};
+    reference.engine.updateParameters (reference.apvts);
+
+    for (int start = 0; start < length; start += blockSize)
+    {
+        juce::ScopedNoDenormals noDenormals;
+        juce::AudioBuffer<float> piece (expected.getArrayOfWritePointers(), 2, start, std::min (blockSize, length - start));
+        reference.engine.process (piece);
+
+        for (int b = 0; b < 4; ++b)
+            deepest[b] = std::min (deepest[b], reference.engine.gainReductionMin[b][0]);
+    }
+
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < length; ++i)
+            ASSERT_EQ (longBlock.getSample (ch, i), expected.getSample (ch, i)) << "channel " << ch << " sample " << i;
+
+    for (size_t b = 0; b < 4; ++b)
+    {
+        EXPECT_GT (processor.gainReductionDb[b][0].load(), 0.0f);
+        EXPECT_EQ (processor.gainReductionDb[b][0].load(), -deepest[b]);
+        EXPECT_GT (reference.engine.gainReductionMin[b][0], deepest[b]) << "the last piece alone is shallower";
+    }
+}
+
+TEST (Processor, BlockBeforeAnyPrepareLeavesTheAudioAsItIs)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    MultiBandCompAudioProcessor processor;
+    juce::MidiBuffer midi;
+
+    juce::AudioBuffer<float> block (2, 64);
+    block.clear();
+    block.setSample (0, 10, 0.5f);
+    block.setSample (1, 20, -0.25f);
+    processor.processBlock (block, midi);
+
+    EXPECT_EQ (block.getSample (0, 10), 0.5f);
+    EXPECT_EQ (block.getSample (1, 20), -0.25f);
+    EXPECT_EQ (block.getMagnitude (0, 64), 0.5f);
+}
+
+TEST_F (ProcessorFixture, BufferWithoutChannelsIsAnEmptyBlock)
+{
+    juce::AudioBuffer<float> loud (2, blockSize);
+    fill (loud, 0, noise (1.0f));
+    processor.processBlock (loud, midi);
+    ASSERT_GT (processor.gainReductionDb[1][0].load(), 0.0f);
+
+    juce::AudioBuffer<float> noChannels (0, blockSize);
+    processor.processBlock (noChannels, midi);
+
+    for (auto& bandValues : processor.gainReductionDb)
+        for (auto& value : bandValues)
+            EXPECT_EQ (value.load(), 0.0f);
+}
+
+TEST_F (ProcessorFixture, ProcessingAllocatesNothingAndLocksOnlyInTheFrameworksParameterNotifications)
+{
+    juce::AudioBuffer<float> warmUp (2, blockSize);
+    fill (warmUp, 0, noise (1.0f));
+    processor.processBlock (warmUp, midi);
+
+    // The locks JUCE takes to hand the three crossovers back to the parameters, as every block does.
+    long writeBackLocks = 0;
+    {
+        testsupport::AudioThreadGuard guard;
+
+        for (auto* id : { "crossoverFreqA", "crossoverFreqB", "crossoverFreqC" })
+        {
+            auto* parameter = processor.apvts.getParameter (id);
+            parameter->setValueNotifyingHost (parameter->getValue());
+        }
+
+        guard.disarm();
+        writeBackLocks = guard.locks();
+        EXPECT_EQ (guard.allocations(), 0);
+    }
+
+    struct Shape { const char* name; int channels, samples; };
+    const Shape shapes[] { { "full", 2, blockSize }, { "short", 2, 100 }, { "long", 2, 3 * blockSize + 5 },
+                           { "mono", 1, blockSize }, { "empty", 2, 0 } };
+
+    for (const auto& shape : shapes)
+    {
+        juce::AudioBuffer<float> block (shape.channels, shape.samples);
+        fill (block, 0, noise (1.0f));
+
+        testsupport::AudioThreadGuard guard;
+        processor.processBlock (block, midi);
+        guard.disarm();
+
+        EXPECT_EQ (guard.allocations(), 0) << shape.name;
+        EXPECT_EQ (guard.locks(), writeBackLocks) << shape.name;
+    }
+
+    // The signal path itself takes no lock at all.
+    juce::AudioBuffer<float> block (2, blockSize);
+    fill (block, 0, noise (1.0f));
+    testsupport::AudioThreadGuard guard;
+    engine.process (block);
+    guard.disarm();
+
+    EXPECT_EQ (guard.allocations(), 0);
+    EXPECT_EQ (guard.locks(), 0);
+}

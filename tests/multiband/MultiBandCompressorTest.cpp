@@ -1,0 +1,590 @@
+#include "ProcessorFixture.h"
+
+#include "Saturation.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+    // Records the parameter indexes the processor reports to its listeners (the host, through JUCE's wrapper).
+    class ParameterChangeRecorder : public juce::AudioProcessorListener
+    {
+    public:
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { indexes.push_back (index); }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+        std::vector<int> indexes;
+    };
+
+    // The curve exactly as it is defined, with the runtime's double-precision power.
+    float referenceSaturation (float x, float drive)
+    {
+        const auto p = static_cast<float> (x + static_cast<double> (0.2f) * std::pow (static_cast<double> (x), 3.0));
+        const auto q = static_cast<float> (p + static_cast<double> (0.06f) * std::pow (static_cast<double> (x), 5.0));
+        return std::tanh (q * drive);
+    }
+
+    int ulpDistance (float a, float b)
+    {
+        std::int32_t ia, ib;
+        std::memcpy (&ia, &a, sizeof a);
+        std::memcpy (&ib, &b, sizeof b);
+        ia = ia < 0 ? std::numeric_limits<std::int32_t>::min() - ia : ia;
+        ib = ib < 0 ? std::numeric_limits<std::int32_t>::min() - ib : ib;
+        return std::abs (ia - ib);
+    }
+
+    float rms (const std::vector<float>& samples)
+    {
+        double sum = 0.0;
+
+        for (auto s : samples)
+            sum += static_cast<double> (s) * s;
+
+        return static_cast<float> (std::sqrt (sum / static_cast<double> (samples.size())));
+    }
+}
+
+//==================================================================================================
+// Saturation curve
+
+TEST (Saturation, DriveFactorsAreTheSinglePrecisionProducts)
+{
+    EXPECT_EQ (Saturation::bandDrive, 0.85499996f);
+    EXPECT_EQ (Saturation::bandDrive, std::nextafter (0.855f, 0.0f));
+    EXPECT_EQ (Saturation::outputDrive, 0.9025f);
+}
+
+TEST (Saturation, MatchesTheDefinedCurveWithinSinglePrecisionRounding)
+{
+    juce::Random random (99);
+    int differing = 0;
+
+    for (int i = 0; i < 200000; ++i)
+    {
+        const auto x = i < 100000 ? -8.0f + 16.0f * static_cast<float> (i) / 100000.0f
+                                  : (random.nextFloat() - 0.5f) * std::pow (10.0f, 6.0f * random.nextFloat() - 4.0f);
+
+        for (auto drive : { Saturation::bandDrive, Saturation::outputDrive })
+        {
+            const auto distance = ulpDistance (Saturation::saturate (x, drive), referenceSaturation (x, drive));
+            ASSERT_LE (distance, 1) << "x = " << x;
+            differing += distance != 0 ? 1 : 0;
+        }
+    }
+
+    EXPECT_LT (differing, 20);
+}
+
+TEST (Saturation, KnownPoints)
+{
+    struct Case { float x, drive, expected, tolerance; };
+    const Case cases[] {
+        { 1.0f, Saturation::bandDrive, 0.7922f, 1.0e-4f },
+        { 1.0f, Saturation::outputDrive, 0.8135f, 1.0e-4f },
+        { -1.0f, Saturation::outputDrive, -0.8135f, 1.0e-4f },
+        { 1.0e-4f, Saturation::bandDrive, 0.85499996e-4f, 1.0e-10f },
+        { 0.0f, Saturation::bandDrive, 0.0f, 0.0f },
+        { 1.0e6f, Saturation::outputDrive, 1.0f, 0.0f },
+        { -1.0e6f, Saturation::bandDrive, -1.0f, 0.0f },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_NEAR (Saturation::saturate (c.x, c.drive), c.expected, c.tolerance) << "x = " << c.x;
+}
+
+//==================================================================================================
+// Crossovers and their limits
+
+class CrossoverTest : public ProcessorFixture
+{
+protected:
+    struct Step
+    {
+        std::vector<std::pair<const char*, float>> changes;   // set before the block
+        float low, mid, high;                                // the block's crossovers
+        std::array<float, 4> limits;
+    };
+
+    void runSteps (const std::vector<Step>& steps)
+    {
+        for (size_t s = 0; s < steps.size(); ++s)
+        {
+            const auto& step = steps[s];
+            SCOPED_TRACE ("step " + std::to_string (s));
+
+            for (const auto& [id, value] : step.changes)
+                setParameter (id, value);
+
+            engine.updateParameters (processor.apvts);
+
+            EXPECT_EQ (engine.crossoverLow, step.low);
+            EXPECT_EQ (engine.crossoverMid, step.mid);
+            EXPECT_EQ (engine.crossoverHigh, step.high);
+
+            for (size_t i = 0; i < 4; ++i)
+                EXPECT_EQ (engine.crossoverLimits[i].load(), step.limits[i]) << "limit " << i;
+
+            // The clamped values are the parameters' values from now on.
+            EXPECT_EQ (rawValue ("crossoverFreqB"), step.low);
+            EXPECT_EQ (rawValue ("crossoverFreqA"), step.mid);
+            EXPECT_EQ (rawValue ("crossoverFreqC"), step.high);
+        }
+    }
+};
+
+TEST_F (CrossoverTest, FreshLimitsSpanTheWholeRange)
+{
+    EXPECT_EQ (engine.crossoverLimits[0].load(), 20.0f);
+    EXPECT_EQ (engine.crossoverLimits[1].load(), 20.0f);
+    EXPECT_EQ (engine.crossoverLimits[2].load(), 15000.0f);
+    EXPECT_EQ (engine.crossoverLimits[3].load(), 15000.0f);
+}
+
+TEST_F (CrossoverTest, DefaultsThenALowCrossoverPushedUpThenAMiddleOnePushedDown)
+{
+    runSteps ({
+        { {}, 100.0f, 1000.0f, 10000.0f, { 125.0f, 1250.0f, 8000.0f, 800.0f } },
+        { { { "crossoverFreqB", 5000.0f } }, 800.0f, 1000.0f, 10000.0f, { 800.0f, 1250.0f, 8000.0f, 800.0f } },
+        { { { "crossoverFreqA", 700.0f } }, 800.0f, 800.0f, 10000.0f, { 800.0f, 1000.0f, 8000.0f, 800.0f } },
+    });
+}
+
+TEST_F (CrossoverTest, AllThreeAtOneFrequencyOnTheFirstBlock)
+{
+    runSteps ({
+        { { { "crossoverFreqA", 1000.0f }, { "crossoverFreqB", 1000.0f }, { "crossoverFreqC", 1000.0f } },
+          1000.0f, 800.0f, 1000.0f, { 1250.0f, 800.0f, 800.0f, 1250.0f } },
+    });
+}
+
+TEST_F (CrossoverTest, EveryBlockWritesTheThreeCrossoversBackInOrderMiddleLowHigh)
+{
+    ParameterChangeRecorder recorder;
+    processor.addListener (&recorder);
+
+    juce::AudioBuffer<float> block (2, blockSize);
+    block.clear();
+
+    for (int i = 0; i < 3; ++i)
+        processor.processBlock (block, midi);
+
+    processor.removeListener (&recorder);
+    EXPECT_EQ (recorder.indexes, (std::vector<int> { 1, 0, 2, 1, 0, 2, 1, 0, 2 }));
+}
+
+//==================================================================================================
+// Per-block parameter values
+
+TEST_F (ProcessorFixture, EnvelopeCoefficientsAt44100Hz)
+{
+    prepare (processor, 44100.0, blockSize);
+
+    setRawValue ("attack1", 3.6f);
+    setRawValue ("release1", 150.0f);
+    engine.updateParameters (processor.apvts);
+
+    EXPECT_FLOAT_EQ (engine.attackCoeff[0], 0.99372101f);
+    EXPECT_FLOAT_EQ (engine.releaseCoeff[0], 0.99984884f);
+
+    // The parameter snaps the attack default 3.6 to its 0.5 interval, so bands at their defaults run 3.5 ms.
+    EXPECT_EQ (rawValue ("attack2"), 3.5f);
+    EXPECT_NEAR (engine.attackCoeff[1], 0.99354216f, 2.0e-7f);
+    EXPECT_FLOAT_EQ (engine.releaseCoeff[1], 0.99984884f);
+}
+
+TEST_F (ProcessorFixture, RatioFactorsAndSoloSwitches)
+{
+    struct Band { float ratio, solo, expectedFactor; bool expectedSolo; };
+    const Band bands[] { { 1.0f, 0.0f, 0.0f, false }, { 4.0f, 1.0f, 0.75f, true },
+                         { 16.0f, 0.0f, 0.9375f, false }, { 2.0f, 0.5f, 0.5f, true } };
+
+    for (int n = 0; n < 4; ++n)
+    {
+        setRawValue (band ("ratio", n + 1), bands[n].ratio);
+        setRawValue (band ("solo", n + 1), bands[n].solo);
+    }
+
+    engine.updateParameters (processor.apvts);
+
+    for (int n = 0; n < 4; ++n)
+    {
+        EXPECT_EQ (engine.ratioFactor[n], bands[n].expectedFactor) << "band " << n + 1;
+        EXPECT_EQ (engine.soloed[n], bands[n].expectedSolo) << "band " << n + 1;
+    }
+
+    EXPECT_TRUE (engine.anySolo);
+
+    setRawValue ("solo2", 0.0f);
+    setRawValue ("solo4", 0.0f);
+    engine.updateParameters (processor.apvts);
+    EXPECT_FALSE (engine.anySolo);
+}
+
+//==================================================================================================
+// Split and small-signal response
+
+class FrequencyResponseTest : public ProcessorFixture, public ::testing::WithParamInterface<double>
+{
+protected:
+    // Runs half a second of a quiet sine and measures, over the last 9600 samples (whole periods of
+    // every tested frequency), the input, the sum of the four band buffers and the output.
+    void measure (float& bandSumGain, float& outputGain)
+    {
+        constexpr int totalSamples = 24000;
+        constexpr int measuredFrom = totalSamples - 9600;
+        const auto source = sine (GetParam(), 1.0e-3f);
+        std::vector<float> input, bandSum, output;
+
+        for (int start = 0; start < totalSamples; start += blockSize)
+        {
+            juce::AudioBuffer<float> block (2, blockSize);
+            fill (block, start, source);
+            juce::AudioBuffer<float> original (block);
+            runEngine (block);
+
+            for (int i = 0; i < blockSize; ++i)
+            {
+                if (start + i < measuredFrom || start + i >= totalSamples)
+                    continue;
+
+                auto sum = 0.0f;
+
+                for (auto& b : engine.bandBuffers)
+                    sum += b.getSample (0, i);
+
+                input.push_back (original.getSample (0, i));
+                bandSum.push_back (sum);
+                output.push_back (block.getSample (0, i));
+                ASSERT_EQ (block.getSample (1, i), block.getSample (0, i));
+            }
+        }
+
+        bandSumGain = rms (bandSum) / rms (input);
+        outputGain = rms (output) / rms (input);
+    }
+};
+
+TEST_P (FrequencyResponseTest, BandsAddUpToTheInputAndQuietSignalsComeOutScaledBy0_77164)
+{
+    setForAllBands ("makeUp", 0.0f);
+
+    float bandSumGain = 0.0f, outputGain = 0.0f;
+    measure (bandSumGain, outputGain);
+
+    EXPECT_NEAR (bandSumGain, Saturation::bandDrive, 1.0e-4f);
+    EXPECT_NEAR (outputGain, 0.77164f, 1.0e-4f);
+    EXPECT_NEAR (juce::Decibels::gainToDecibels (outputGain), -2.25f, 0.01f);
+}
+
+TEST_P (FrequencyResponseTest, DefaultMakeUpAddsTwelveDecibels)
+{
+    float bandSumGain = 0.0f, outputGain = 0.0f;
+    measure (bandSumGain, outputGain);
+
+    EXPECT_NEAR (juce::Decibels::gainToDecibels (outputGain), 9.75f, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P (AcrossTheBands, FrequencyResponseTest,
+                          ::testing::Values (20.0, 100.0, 300.0, 1000.0, 3000.0, 10000.0, 16000.0));
+
+//==================================================================================================
+// Dynamics
+
+TEST_F (ProcessorFixture, QuarterScaleEnvelopeAtThresholdMinus24AndRatio4GivesMinus8_97dB)
+{
+    setParameter ("release1", 1100.0f);   // the envelope barely moves during the one sample
+    engine.bandEnvelope[0] = 0.25f;
+
+    juce::AudioBuffer<float> block (2, 1);
+    block.clear();
+    runEngine (block);
+
+    EXPECT_NEAR (engine.gainReductionMin[0][0], -8.97f, 0.005f);
+    EXPECT_EQ (engine.gainReductionMin[0][1], engine.gainReductionMin[0][0]);
+
+    for (int n = 1; n < 4; ++n)
+        for (int c = 0; c < 2; ++c)
+            EXPECT_EQ (engine.gainReductionMin[n][c], 0.0f);
+}
+
+struct BlockCase
+{
+    const char* name;
+    float amplitude;
+    float ratio;
+    bool expectReduction;
+};
+
+class GainReductionTest : public ProcessorFixture, public ::testing::WithParamInterface<BlockCase> {};
+
+TEST_P (GainReductionTest, BothChannelsOfABandAlwaysAgree)
+{
+    const auto& c = GetParam();
+    setForAllBands ("threshold", -40.0f);
+    setForAllBands ("ratio", c.ratio);
+    const auto source = noise (c.amplitude);
+
+    for (int start = 0; start < 10 * blockSize; start += blockSize)
+    {
+        juce::AudioBuffer<float> block (2, blockSize);
+        fill (block, start, source);
+        block.applyGain (1, 0, blockSize, -0.5f);   // the channels differ; the detector follows the louder
+        runEngine (block);
+
+        for (int n = 0; n < 4; ++n)
+        {
+            EXPECT_EQ (engine.gainReductionMin[n][0], engine.gainReductionMin[n][1]);
+
+            if (c.expectReduction)
+            {
+                EXPECT_LT (engine.gainReductionMin[n][0], 0.0f) << "band " << n + 1 << " at " << start;
+            }
+            else
+            {
+                EXPECT_EQ (engine.gainReductionMin[n][0], 0.0f) << "band " << n + 1 << " at " << start;
+            }
+        }
+
+        if (c.amplitude == 0.0f)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                EXPECT_EQ (block.getMagnitude (ch, 0, blockSize), 0.0f);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Blocks, GainReductionTest,
+                          ::testing::Values (BlockCase { "silence", 0.0f, 4.0f, false },
+                                             BlockCase { "loudNoiseRatio1", 1.0f, 1.0f, false },
+                                             BlockCase { "loudNoiseRatio4", 1.0f, 4.0f, true }),
+                          [] (const auto& testInfo) { return std::string (testInfo.param.name); });
+
+TEST_F (ProcessorFixture, OutputNeverExceedsFullScale)
+{
+    setForAllBands ("makeUp", 20.0f);
+    setForAllBands ("ratio", 1.0f);
+    const std::function<float (int)> sources[] { noise (1000.0f), sine (50.0, 30.0f), sine (5000.0, 3.0f) };
+
+    for (const auto& source : sources)
+    {
+        for (int start = 0; start < 8 * blockSize; start += blockSize)
+        {
+            juce::AudioBuffer<float> block (2, blockSize);
+            fill (block, start, source);
+            runEngine (block);
+
+            for (int ch = 0; ch < 2; ++ch)
+                ASSERT_LE (block.getMagnitude (ch, 0, blockSize), 1.0f);
+        }
+    }
+}
+
+TEST_F (ProcessorFixture, DetectorRisesWithTheAttackAndFallsWithTheRelease)
+{
+    // A DC step reaches band 1 alone. Once the band's filters have settled (20 ms), the distance to
+    // the target shrinks by the attack coefficient per sample while rising and by the release
+    // coefficient while falling: over 2400 samples of a 100 ms attack by exp (-0.5), over 480
+    // samples of a 10 ms release by exp (-1). Swapped coefficients give exp (-5) and exp (-0.1).
+    setParameter ("attack1", 100.0f);
+    setParameter ("release1", 10.0f);
+
+    auto runFor = [this] (int samples, float level) {
+        for (int done = 0; done < samples; done += blockSize)
+        {
+            juce::AudioBuffer<float> block (2, std::min (blockSize, samples - done));
+            fill (block, 0, [level] (int) { return level; });
+            runEngine (block);
+        }
+
+        return engine.bandEnvelope[0];
+    };
+
+    const auto risen = runFor (960, 0.5f);
+    const auto risenFurther = runFor (2400, 0.5f);
+    EXPECT_NEAR ((0.5f - risenFurther) / (0.5f - risen), std::exp (-0.5f), 0.005f);
+
+    runFor (48000, 0.5f);
+    const auto fallen = runFor (960, 0.0f);
+    const auto fallenFurther = runFor (480, 0.0f);
+    EXPECT_NEAR (fallenFurther / fallen, std::exp (-1.0f), 0.005f);
+}
+
+//==================================================================================================
+// Solo
+
+struct SoloCase
+{
+    const char* name;
+    std::vector<int> soloBands;     // band numbers 1..4
+    std::vector<int> audibleBands;  // indexes 0..3
+};
+
+class SoloTest : public ProcessorFixture, public ::testing::WithParamInterface<SoloCase> {};
+
+TEST_P (SoloTest, OnlyAudibleBandsReachTheOutputButAllAreCompressed)
+{
+    setForAllBands ("threshold", -40.0f);
+
+    for (auto n : GetParam().soloBands)
+        setParameter (band ("solo", n), 1.0f);
+
+    const auto source = noise (1.0f);
+
+    for (int start = 0; start < 6 * blockSize; start += blockSize)
+    {
+        juce::AudioBuffer<float> block (2, blockSize);
+        fill (block, start, source);
+        runEngine (block);
+
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            for (int i = 0; i < blockSize; ++i)
+            {
+                auto sum = 0.0f;
+
+                for (auto n : GetParam().audibleBands)
+                    sum += engine.bandBuffers[n].getSample (ch, i);
+
+                ASSERT_EQ (block.getSample (ch, i), Saturation::saturate (sum, Saturation::outputDrive));
+            }
+        }
+    }
+
+    for (int n = 0; n < 4; ++n)
+        EXPECT_LT (engine.gainReductionMin[n][0], 0.0f) << "band " << n + 1;
+}
+
+INSTANTIATE_TEST_SUITE_P (Switches, SoloTest,
+                          ::testing::Values (SoloCase { "none", {}, { 0, 1, 2, 3 } },
+                                             SoloCase { "band2", { 2 }, { 1 } },
+                                             SoloCase { "bands2and4", { 2, 4 }, { 1, 3 } }),
+                          [] (const auto& testInfo) { return std::string (testInfo.param.name); });
+
+//==================================================================================================
+// Block shapes
+
+TEST_F (ProcessorFixture, OneChannelBlockRunsAsALinkedStereoBlockWithEqualChannels)
+{
+    MultiBandCompAudioProcessor stereoProcessor;
+    prepare (stereoProcessor);
+    const auto source = noise (0.8f);
+
+    for (int start = 0; start < 4 * blockSize; start += blockSize)
+    {
+        juce::AudioBuffer<float> mono (1, blockSize), stereo (2, blockSize);
+        fill (mono, start, source);
+        stereo.copyFrom (0, 0, mono, 0, 0, blockSize);
+        stereo.copyFrom (1, 0, mono, 0, 0, blockSize);
+
+        runEngine (mono);
+        juce::ScopedNoDenormals noDenormals;
+        stereoProcessor.engine.updateParameters (stereoProcessor.apvts);
+        stereoProcessor.engine.process (stereo);
+
+        EXPECT_EQ (engine.lowPath.getNumChannels(), 1);
+        EXPECT_EQ (engine.highPath.getNumChannels(), 1);
+
+        for (auto& b : engine.bandBuffers)
+            EXPECT_EQ (b.getNumChannels(), 1);
+
+        for (int i = 0; i < blockSize; ++i)
+            ASSERT_EQ (mono.getSample (0, i), stereo.getSample (0, i));
+
+        for (int n = 0; n < 4; ++n)
+            for (int c = 0; c < 2; ++c)
+                EXPECT_EQ (engine.gainReductionMin[n][c], stereoProcessor.engine.gainReductionMin[n][c]);
+    }
+}
+
+TEST_F (ProcessorFixture, EmptyBlockLeavesNoGainReductionAndKeepsTheEnvelope)
+{
+    juce::AudioBuffer<float> loud (2, blockSize);
+    fill (loud, 0, noise (1.0f));
+    runEngine (loud);
+    ASSERT_LT (engine.gainReductionMin[1][0], 0.0f);
+
+    const std::vector<float> envelope (std::begin (engine.bandEnvelope), std::end (engine.bandEnvelope));
+
+    juce::AudioBuffer<float> empty (2, 0);
+    runEngine (empty);
+
+    for (int n = 0; n < 4; ++n)
+    {
+        EXPECT_EQ (engine.bandEnvelope[n], envelope[static_cast<size_t> (n)]);
+
+        for (int c = 0; c < 2; ++c)
+            EXPECT_EQ (engine.gainReductionMin[n][c], 0.0f);
+    }
+}
+
+TEST_F (ProcessorFixture, ShortBlocksContinueSeamlesslyAndStayInsideTheirSamples)
+{
+    MultiBandCompAudioProcessor reference;
+    prepare (reference);
+
+    juce::AudioBuffer<float> whole (2, blockSize);
+    fill (whole, 0, noise (0.7f));
+    juce::AudioBuffer<float> pieces (whole);
+
+    {
+        juce::ScopedNoDenormals noDenormals;
+        reference.engine.updateParameters (reference.apvts);
+        reference.engine.process (whole);
+    }
+
+    const int cuts[] { 0, 100, 101, 400, blockSize };
+
+    for (size_t k = 0; k + 1 < std::size (cuts); ++k)
+    {
+        const juce::AudioBuffer<float> before (pieces);
+        juce::AudioBuffer<float> piece (pieces.getArrayOfWritePointers(), 2, cuts[k], cuts[k + 1] - cuts[k]);
+        runEngine (piece);
+
+        // Nothing after the piece changes.
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = cuts[k + 1]; i < blockSize; ++i)
+                ASSERT_EQ (pieces.getSample (ch, i), before.getSample (ch, i));
+    }
+
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < blockSize; ++i)
+            ASSERT_EQ (pieces.getSample (ch, i), whole.getSample (ch, i)) << "channel " << ch << " sample " << i;
+}
+
+TEST_F (ProcessorFixture, PrepareClearsTheFiltersButKeepsLimitsAndEnvelopes)
+{
+    MultiBandCompAudioProcessor unprepared;
+    prepare (unprepared);
+
+    for (auto* p : { &processor, &unprepared })
+    {
+        juce::AudioBuffer<float> loud (2, blockSize);
+        fill (loud, 0, noise (1.0f));
+        p->processBlock (loud, midi);
+    }
+
+    const std::vector<float> limits { engine.crossoverLimits[0], engine.crossoverLimits[1],
+                                      engine.crossoverLimits[2], engine.crossoverLimits[3] };
+    const std::vector<float> envelope (std::begin (engine.bandEnvelope), std::end (engine.bandEnvelope));
+
+    processor.prepareToPlay (sampleRate, blockSize);
+
+    EXPECT_EQ ((std::vector<float> { engine.crossoverLimits[0], engine.crossoverLimits[1],
+                                     engine.crossoverLimits[2], engine.crossoverLimits[3] }), limits);
+    EXPECT_EQ (std::vector<float> (std::begin (engine.bandEnvelope), std::end (engine.bandEnvelope)), envelope);
+
+    // Silence after the loud block: the filters' tails ring on unless preparing cleared them.
+    juce::AudioBuffer<float> afterPrepare (2, blockSize), withoutPrepare (2, blockSize);
+    afterPrepare.clear();
+    withoutPrepare.clear();
+    processor.processBlock (afterPrepare, midi);
+    unprepared.processBlock (withoutPrepare, midi);
+
+    EXPECT_EQ (afterPrepare.getMagnitude (0, blockSize), 0.0f);
+    EXPECT_GT (withoutPrepare.getMagnitude (0, blockSize), 0.0f);
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <string>
+
+// Helpers for the widget tests: painting components into images, reading pixels, saving
+// pictures for a person to look at, and pressing the real mouse on a window.
+namespace widgettest
+{
+    // Paints the component into a transparent image of its size, times paints in a row (a knob
+    // settles its layout on its first paint); returns the last picture.
+    juce::Image paint (juce::Component&, int times = 1);
+
+    // Saves the picture as <build>/widget-pictures/<name>.png.
+    void save (const juce::Image&, const juce::String& name);
+
+    // Channel differences of at most tolerance count as the same colour.
+    bool near (juce::Colour actual, juce::Colour expected, int tolerance = 2);
+    std::string describe (juce::Colour);
+
+    // A window on the desktop whose peer takes synthetic mouse presses, as the windowing system
+    // would deliver them.
+    class DesktopWindow
+    {
+    public:
+        explicit DesktopWindow (juce::Component& content);
+        ~DesktopWindow();
+
+        void press (juce::Point<float> position);
+        void release (juce::Point<float> position);
+        void click (juce::Point<float> position);
+
+    private:
+        void send (juce::Point<float> position, juce::ModifierKeys buttons);
+
+        juce::Component& content;
+        juce::int64 time;
+    };
+
+    // Keeps X protocol errors, which a host would handle, from ending the test program.
+    void tolerateXErrors();
+
+    // A mouse event on component at position, built directly.
+    juce::MouseEvent mouseEventFor (juce::Component&, juce::Point<float> position, int numberOfClicks = 1);
+
+    // A processor with a few parameters shaped like the plug-in's, for binding widgets with the
+    // framework's attachments.
+    class ParameterFixture : public juce::AudioProcessor
+    {
+    public:
+        ParameterFixture();
+
+        using juce::AudioProcessor::processBlock;
+
+        const juce::String getName() const override { return "fixture"; }
+        void prepareToPlay (double, int) override {}
+        void releaseResources() override {}
+        void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+        juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+        bool hasEditor() const override { return false; }
+        bool acceptsMidi() const override { return false; }
+        bool producesMidi() const override { return false; }
+        double getTailLengthSeconds() const override { return 0.0; }
+        int getNumPrograms() override { return 1; }
+        int getCurrentProgram() override { return 0; }
+        void setCurrentProgram (int) override {}
+        const juce::String getProgramName (int) override { return {}; }
+        void changeProgramName (int, const juce::String&) override {}
+        void getStateInformation (juce::MemoryBlock&) override {}
+        void setStateInformation (const void*, int) override {}
+
+        juce::AudioProcessorValueTreeState apvts;
+    };
+}

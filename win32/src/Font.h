@@ -1,0 +1,49 @@
+// A GDI font: a FreeType face at the size CreateFontA asks for. A font whose face could not be
+// loaded exists but draws nothing.
+
+#ifndef KESTRUNE_WIN32_FONT_H
+#define KESTRUNE_WIN32_FONT_H
+
+#include "GdiObject.h"
+#include "Raster.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+namespace win32
+{
+
+class Font final : public GdiObject
+{
+public:
+    // A height above 0 is the character cell's height (ascent and descent), below 0 the em height,
+    // 0 a default; all in pixels.
+    Font(int height, const char* faceName, bool stock = false);
+    ~Font() override;
+
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    bool isLoaded() const { return face != nullptr; }
+
+    // The width of the text and the height of its cell, in pixels.
+    int measureWidth(const char* text, int length);
+    int getCellHeight() const { return ascent + descent; }
+
+    // Draws the text with its cell's top left corner at (x, y), anti-aliased in the colour.
+    void draw(Raster& raster, int x, int y, const char* text, int length, std::uint32_t pixel);
+
+    HFONT toFontHandle() { return static_cast<HFONT>(toHandle()); }
+    static Font* fromFontHandle(HFONT handle);
+
+private:
+    FT_Face face = nullptr;
+    int ascent = 0;
+    int descent = 0;
+
+    bool loadGlyph(char character, FT_Int32 flags);
+};
+
+} // namespace win32
+
+#endif
