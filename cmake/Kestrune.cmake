@@ -21,6 +21,7 @@ function(kestrune_configure_juce_plugin target)
             juce::juce_recommended_config_flags
             juce::juce_recommended_warning_flags)
     set_target_properties(${target}_VST PROPERTIES
+        PREFIX ""
         LIBRARY_OUTPUT_DIRECTORY "${KESTRUNE_VST_DIR}")
 endfunction()
 

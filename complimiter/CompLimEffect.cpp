@@ -4,6 +4,7 @@
 #include "CompLimEditor.h"
 #include "PeakMeter.h"
 #include "ScopedFlushDenormals.h"
+#include "SoftClip.h"
 #include "TextCopy.h"
 
 #include <cmath>
@@ -220,10 +221,7 @@ void CompLimEffect::compress(const CompLimProgram& program, float* left, float* 
 
     if (program.value[CompLimProgram::softclip].load(std::memory_order_relaxed) != 0.0f)
     {
-        for (VstInt32 i = 0; i < sampleFrames; ++i)
-        {
-            left[i] = std::tanh(left[i]);
-            right[i] = std::tanh(right[i]);
-        }
+        softClip(left, sampleFrames);
+        softClip(right, sampleFrames);
     }
 }

@@ -1,6 +1,8 @@
 // The compressor/limiter's editor inside a real X11 parent window: what its painting leaves in the
 // window's raster, and what the messages an X event would produce do to the effect.
 
+#include <gtest/gtest.h>
+
 #include "CompLimEditor.h"
 #include "CompLimEffect.h"
 
@@ -10,14 +12,13 @@
 #include <win32/Win32.h>
 #include <win32/Win32Testing.h>
 
-#include <X11/Xlib.h>
-
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
+
+// Last: the X11 headers define macros such as None and Bool.
+#include <X11/Xlib.h>
 
 namespace
 {
@@ -70,7 +71,7 @@ namespace
 
         ~OpenEditor()
         {
-            if (editor->window != nullptr)
+            if (effect != nullptr)
                 editor->close();
         }
 
@@ -78,6 +79,8 @@ namespace
         {
             return effect->programs[effect->currentProgram.load()].value[slot];
         }
+
+        float get(CompLimProgram::Slot slot) { return value(slot).load(); }
 
         LRESULT send(UINT message, int x = 0, int y = 0)
         {
@@ -340,8 +343,7 @@ namespace
 
     TEST_F(EditorTest, MissingBitmapsAndFontLeaveTheirPlacesUndrawn)
     {
-        editor.paint(); // the off-screen bitmap now holds a full picture; a missing part must not
-                        // leave a stale one either, so check against a painted background only
+        editor.paint(); // a missing part must not leave an earlier picture behind either
         DeleteObject(editor.editor->knobStripBitmap);
         editor.editor->knobStripBitmap = nullptr;
         DeleteObject(editor.editor->ledBitmap);
@@ -419,27 +421,27 @@ namespace
         editor.send(WM_LBUTTONDOWN, 40, 90);
         editor.send(WM_MOUSEMOVE, 40, 75);
         editor.send(WM_MOUSEMOVE, 44, 60);
-        EXPECT_NEAR(editor.value(CompLimProgram::attack), 0.48f, 1e-5f);
+        EXPECT_NEAR(editor.get(CompLimProgram::attack), 0.48f, 1e-5f);
         EXPECT_EQ(editor.effect->lastMouseY, 60);
 
         editor.send(WM_MOUSEMOVE, 44, 0);
-        EXPECT_EQ(editor.value(CompLimProgram::attack), 1.0f);
+        EXPECT_EQ(editor.get(CompLimProgram::attack), 1.0f);
         editor.send(WM_MOUSEMOVE, 44, 20);
-        EXPECT_NEAR(editor.value(CompLimProgram::attack), 0.8f, 1e-5f);
+        EXPECT_NEAR(editor.get(CompLimProgram::attack), 0.8f, 1e-5f);
 
         editor.send(WM_LBUTTONUP, 44, 20);
         editor.send(WM_MOUSEMOVE, 44, 100);
-        EXPECT_NEAR(editor.value(CompLimProgram::attack), 0.8f, 1e-5f);
-        EXPECT_EQ(editor.value(CompLimProgram::release), 0.23f);
+        EXPECT_NEAR(editor.get(CompLimProgram::attack), 0.8f, 1e-5f);
+        EXPECT_EQ(editor.get(CompLimProgram::release), 0.23f);
     }
 
     TEST_F(EditorTest, DraggingDownStopsAtZeroAndMovesOnlyTheDraggedKnob)
     {
         editor.send(WM_LBUTTONDOWN, 450, 70); // Threshold
         editor.send(WM_MOUSEMOVE, 450, 170);
-        EXPECT_EQ(editor.value(CompLimProgram::threshold), 0.0f);
-        EXPECT_EQ(editor.value(CompLimProgram::ratio), 0.5f);
-        EXPECT_EQ(editor.value(CompLimProgram::depth), 0.0f);
+        EXPECT_EQ(editor.get(CompLimProgram::threshold), 0.0f);
+        EXPECT_EQ(editor.get(CompLimProgram::ratio), 0.5f);
+        EXPECT_EQ(editor.get(CompLimProgram::depth), 0.0f);
         editor.send(WM_LBUTTONUP, 450, 170);
     }
 
@@ -450,12 +452,12 @@ namespace
         for (const int y : {-5, -200, 171, 400})
         {
             editor.send(WM_MOUSEMOVE, 40, y); // above the window y arrives as a large unsigned number
-            EXPECT_EQ(editor.value(CompLimProgram::attack), 0.18f) << "y " << y;
+            EXPECT_EQ(editor.get(CompLimProgram::attack), 0.18f) << "y " << y;
             EXPECT_EQ(editor.effect->lastMouseY, 90) << "y " << y;
             EXPECT_EQ(win32::currentCursor(), cursorBefore);
         }
         editor.send(WM_MOUSEMOVE, 40, 170); // back at the bottom edge, the drag goes on
-        EXPECT_EQ(editor.value(CompLimProgram::attack), 0.0f);
+        EXPECT_EQ(editor.get(CompLimProgram::attack), 0.0f);
         editor.send(WM_LBUTTONUP, 40, 170);
     }
 
@@ -479,7 +481,7 @@ namespace
             editor.value(press.slot) = press.before;
             editor.send(WM_LBUTTONDOWN, press.x, press.y);
             editor.send(WM_LBUTTONUP, press.x, press.y);
-            EXPECT_EQ(editor.value(press.slot), press.after) << "press at " << press.x << ", " << press.y;
+            EXPECT_EQ(editor.get(press.slot), press.after) << "press at " << press.x << ", " << press.y;
         }
     }
 
@@ -584,11 +586,11 @@ namespace
         open.editor->postUpdate();
         open.editor->idle();
         open.effect.reset(); // deletes the editor, window still open
+        open.editor = nullptr;
 
         EXPECT_EQ(childWindowCount(open.parent.display(), open.parent.id()), 0u);
         EXPECT_EQ(openEditorCount, 0);
         EXPECT_FALSE(win32::isClassRegistered("VSTEditorClass"));
-        open.editor = nullptr;
     }
 
     TEST(EditorRect, Is550By170)

@@ -247,6 +247,9 @@ VstIntPtr VstHost::answerCallback (AEffect* effect, VstInt32 opcode, VstInt32 in
         case audioMasterGetSampleRate:
             return (VstIntPtr) time.sampleRate;
 
+        case audioMasterGetBlockSize:
+            return blockSize.load (std::memory_order_relaxed);
+
         case audioMasterGetCurrentProcessLevel:
         {
             const auto level = processLevel.load (std::memory_order_relaxed);
@@ -318,9 +321,10 @@ void VstHost::setSampleRate (float sampleRate)
     dispatch (effSetSampleRate, 0, 0, nullptr, sampleRate);
 }
 
-void VstHost::setBlockSize (VstInt32 blockSize)
+void VstHost::setBlockSize (VstInt32 size)
 {
-    dispatch (effSetBlockSize, 0, blockSize);
+    blockSize.store (size, std::memory_order_relaxed);
+    dispatch (effSetBlockSize, 0, size);
 }
 
 void VstHost::resume()

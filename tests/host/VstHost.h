@@ -34,6 +34,7 @@ class VstHost
 {
 public:
     static constexpr std::size_t defaultTextBufferSize = 256;
+    static constexpr VstInt32 defaultBlockSize = 512;
 
     VstHost();
     ~VstHost();   // closes the editor, sends effClose and unloads the library
@@ -42,7 +43,13 @@ public:
     VstHost& operator= (const VstHost&) = delete;
 
     //==============================================================================================
-    // Host answers
+    // Host answers. Besides the two set here: audioMasterGetTime (timeInfo()), audioMasterCurrentId
+    // (the effect's uniqueID), audioMasterGetSampleRate and audioMasterGetBlockSize (as last set,
+    // 44100 and 512 before), audioMasterCanDo (1 for "sizeWindow" and "sendVstTimeInfo", else 0),
+    // audioMasterGetVendorString / GetProductString ("Kestrune", "Kestrune Test Host"),
+    // audioMasterGetVendorVersion (1), audioMasterGetLanguage (English), audioMasterGetAutomationState
+    // (off), audioMasterSizeWindow (1; the window takes the size at the next idleEditor), and 1 for
+    // audioMasterAutomate, BeginEdit, EndEdit and UpdateDisplay. Everything else answers 0.
 
     // Answer to audioMasterVersion; kVstVersion (2400) unless set. 0 makes a plug-in refuse to load.
     void setVersionAnswer (VstIntPtr answer);
@@ -167,6 +174,7 @@ private:
     VstTimeInfo time {};
     std::atomic<VstIntPtr> versionAnswer { kVstVersion };
     std::atomic<VstInt32> processLevel { -1 };
+    std::atomic<VstInt32> blockSize { defaultBlockSize };
     std::atomic<std::uint64_t> requestedSize { 0 };   // width << 32 | height, 0 when none
 
     EditorWindow window;

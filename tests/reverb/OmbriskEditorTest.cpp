@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <cstdlib>
+#include <stdexcept>
 #include <vector>
 
 namespace juce
@@ -84,11 +86,6 @@ protected:
         ASSERT_NE (editor, nullptr);
     }
 
-    void TearDown() override
-    {
-        editor.reset();
-    }
-
     template <typename ComponentType>
     ComponentType& child (const juce::String& name)
     {
@@ -103,10 +100,8 @@ protected:
 
     juce::RangedAudioParameter& parameter (const juce::String& id)
     {
-        for (auto* p : processor.getParameters())
-            if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
-                if (ranged->getParameterID() == id)
-                    return *ranged;
+        if (auto* p = processor.apvts.getParameter (id))
+            return *p;
 
         ADD_FAILURE() << "no parameter " << id;
         throw std::runtime_error ("missing parameter");
@@ -130,13 +125,11 @@ protected:
 
     // Puts the editor in a window of its own, so that mouse events travel the real route through
     // the window's peer to the component under the pointer.
-    juce::ComponentPeer& showInWindow()
+    void showInWindow()
     {
         editor->addToDesktop (0);
         editor->setVisible (true);
-        auto* peer = editor->getPeer();
-        EXPECT_NE (peer, nullptr);
-        return *peer;
+        ASSERT_NE (editor->getPeer(), nullptr);
     }
 
     void click (juce::Component& target, juce::Point<int> local)

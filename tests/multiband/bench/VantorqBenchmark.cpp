@@ -71,6 +71,7 @@ namespace
             return 0.0;
         }
 
+        host.dispatch (effOpen);
         host.prepare (sampleRate, blockSize);
 
         auto warmUp = makeNoise (warmUpSeconds * static_cast<int> (sampleRate));

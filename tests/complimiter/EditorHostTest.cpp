@@ -1,0 +1,271 @@
+// The built Lumaverd.so's editor in the test host's X11 window: its size and place, repainting on
+// idle, a real pointer drag sent through the X server, and many openings and closings.
+
+#include <gtest/gtest.h>
+
+#include "VstHost.h"
+
+#include <stb_image.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Last: the X11 headers define macros such as None and Bool.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+namespace
+{
+    const std::string libraryPath = LUMAVERD_LIBRARY;
+
+    constexpr VstInt32 limiterParameter = 2;
+    constexpr VstInt32 attackParameter = 3;
+
+    // The knob film strip as it is stored in the source tree, 0xRRGGBB per pixel.
+    struct KnobStrip
+    {
+        KnobStrip()
+        {
+            int channels = 0;
+            stbi_uc* decoded = stbi_load(KNOB_STRIP_BMP, &width, &height, &channels, 3);
+            if (decoded == nullptr)
+                return;
+            for (int i = 0; i < width * height; ++i)
+                pixels.push_back((std::uint32_t(decoded[3 * i]) << 16) | (std::uint32_t(decoded[3 * i + 1]) << 8)
+                                 | decoded[3 * i + 2]);
+            stbi_image_free(decoded);
+        }
+
+        // Frame k as the editor shows it: 55 by 54 pixels.
+        std::vector<std::uint32_t> frame(int k) const
+        {
+            std::vector<std::uint32_t> shown;
+            for (int y = 0; y < 54; ++y)
+                for (int x = 0; x < 55; ++x)
+                    shown.push_back(pixels[static_cast<std::size_t>(y) * width + 55 * k + x]);
+            return shown;
+        }
+
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint32_t> pixels;
+    };
+
+    std::vector<std::uint32_t> attackKnob(const vsthost::RgbImage& image)
+    {
+        std::vector<std::uint32_t> shown;
+        for (int y = 56; y < 56 + 54; ++y)
+            for (int x = 14; x < 14 + 55; ++x)
+                shown.push_back(image.pixel(x, y));
+        return shown;
+    }
+
+    std::vector<::Window> childrenOf(Display* display, ::Window window)
+    {
+        ::Window root = 0;
+        ::Window parent = 0;
+        ::Window* children = nullptr;
+        unsigned count = 0;
+        XSync(display, False);
+        std::vector<::Window> found;
+        if (XQueryTree(display, window, &root, &parent, &children, &count) != 0 && children != nullptr)
+        {
+            found.assign(children, children + count);
+            XFree(children);
+        }
+        return found;
+    }
+
+    std::size_t openFileCount()
+    {
+        return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                                      std::filesystem::directory_iterator()));
+    }
+
+    struct LumaverdEditor : ::testing::Test
+    {
+        void SetUp() override
+        {
+            ASSERT_TRUE(host.load(libraryPath)) << host.error();
+            host.dispatch(effOpen);
+            host.prepare(44100.0f, 512);
+        }
+
+        vsthost::VstHost host;
+    };
+
+    TEST_F(LumaverdEditor, RectangleIs550By170)
+    {
+        ERect rect{};
+        ASSERT_TRUE(host.editorRect(rect));
+        EXPECT_EQ(rect.left, 0);
+        EXPECT_EQ(rect.top, 0);
+        EXPECT_EQ(rect.right, 550);
+        EXPECT_EQ(rect.bottom, 170);
+        EXPECT_EQ(host.effect()->flags, 0x19);
+    }
+
+    TEST_F(LumaverdEditor, OpensAsAChildOfTheHostWindowAndRepaintsOnIdle)
+    {
+        const KnobStrip strip;
+        ASSERT_EQ(strip.width, 7095);
+        ASSERT_TRUE(host.openEditor()) << host.error();
+
+        Display* display = host.editorWindow().display();
+        const std::vector<::Window> children = childrenOf(display, host.editorWindow().id());
+        ASSERT_EQ(children.size(), 1u);
+        XWindowAttributes attributes{};
+        ASSERT_NE(XGetWindowAttributes(display, children[0], &attributes), 0);
+        EXPECT_EQ(attributes.x, 0);
+        EXPECT_EQ(attributes.y, 0);
+        EXPECT_EQ(attributes.width, 550);
+        EXPECT_EQ(attributes.height, 170);
+        EXPECT_EQ(attributes.map_state, IsViewable);
+
+        host.idleEditor(50);
+        EXPECT_EQ(attackKnob(host.captureEditor()), strip.frame(static_cast<int>(0.18f * 128)));
+
+        host.setParameter(attackParameter, 1.0f);
+        host.idleEditor(50);
+        EXPECT_EQ(attackKnob(host.captureEditor()), strip.frame(128));
+
+        host.setParameter(attackParameter, 0.0f);
+        host.idleEditor(50);
+        EXPECT_EQ(attackKnob(host.captureEditor()), strip.frame(0));
+        host.closeEditor();
+    }
+
+    // Pointer and button events sent through the X server, as a person's mouse would.
+    class Pointer
+    {
+    public:
+        Pointer() : display(XOpenDisplay(nullptr)) {}
+        ~Pointer()
+        {
+            if (display != nullptr)
+                XCloseDisplay(display);
+        }
+
+        bool available()
+        {
+            int event = 0, error = 0, major = 0, minor = 0;
+            return display != nullptr && XTestQueryExtension(display, &event, &error, &major, &minor);
+        }
+
+        // The host's window sits in the screen's top left corner, so editor and screen agree.
+        void moveTo(int x, int y)
+        {
+            XTestFakeMotionEvent(display, -1, x, y, 0);
+            XSync(display, False);
+        }
+
+        void button(bool down)
+        {
+            XTestFakeButtonEvent(display, 1, down ? True : False, 0);
+            XSync(display, False);
+        }
+
+    private:
+        Display* display;
+    };
+
+    TEST_F(LumaverdEditor, FollowsARealPointerDragAndClick)
+    {
+        Pointer pointer;
+        ASSERT_TRUE(pointer.available()) << "XTest is missing";
+        ASSERT_TRUE(host.openEditor()) << host.error();
+        host.idleEditor(30);
+
+        pointer.moveTo(40, 90);
+        host.idleEditor(30);
+        pointer.button(true);
+        host.idleEditor(30);
+        pointer.moveTo(40, 75);
+        host.idleEditor(30);
+        pointer.moveTo(42, 60);
+        host.idleEditor(30);
+        pointer.button(false);
+        host.idleEditor(30);
+        EXPECT_NEAR(host.getParameter(attackParameter), 0.48f, 1e-5f);
+
+        pointer.moveTo(40, 20); // after the release, moving changes nothing
+        host.idleEditor(30);
+        EXPECT_NEAR(host.getParameter(attackParameter), 0.48f, 1e-5f);
+
+        pointer.moveTo(395, 140);
+        pointer.button(true);
+        pointer.button(false);
+        host.idleEditor(30);
+        EXPECT_EQ(host.getParameter(limiterParameter), 1.0f);
+
+        // Some audio, so that the meters show in the picture.
+        vsthost::FloatBuffers inputs(2, 512);
+        vsthost::FloatBuffers outputs(2, 512);
+        for (int block = 0; block < 40; ++block)
+        {
+            for (int i = 0; i < 512; ++i)
+                inputs.channel(0)[i] = inputs.channel(1)[i] =
+                    0.6f * std::sin(0.05f * static_cast<float>(block * 512 + i));
+            host.processReplacing(inputs, outputs);
+        }
+        host.idleEditor(50);
+        const std::string picture = std::string(EDITOR_TEST_OUTPUT_DIR) + "/lumaverd_editor_host.png";
+        EXPECT_TRUE(host.saveEditorPng(picture));
+        host.closeEditor();
+    }
+
+    TEST_F(LumaverdEditor, ClosesCleanlyManyTimes)
+    {
+        const int errorsBefore = vsthost::EditorWindow::xErrorCount();
+        std::size_t filesAfterFirst = 0;
+
+        for (int round = 0; round < 30; ++round)
+        {
+            ASSERT_TRUE(host.openEditor()) << host.error();
+            host.idleEditor(15);
+            ASSERT_EQ(childrenOf(host.editorWindow().display(), host.editorWindow().id()).size(), 1u);
+
+            host.dispatch(effEditClose);
+            EXPECT_TRUE(childrenOf(host.editorWindow().display(), host.editorWindow().id()).empty());
+            host.closeEditor(); // hosts often send a second close
+            if (round == 0)
+                filesAfterFirst = openFileCount();
+        }
+
+        EXPECT_EQ(openFileCount(), filesAfterFirst) << "something stays open with every editor";
+        EXPECT_EQ(vsthost::EditorWindow::xErrorCount(), errorsBefore);
+
+        ASSERT_TRUE(host.openEditor()) << host.error();
+        host.setParameter(attackParameter, 1.0f);
+        host.idleEditor(50);
+        EXPECT_EQ(attackKnob(host.captureEditor()), KnobStrip().frame(128));
+        host.closeEditor();
+        EXPECT_EQ(host.close(), 1);
+    }
+
+    TEST_F(LumaverdEditor, TwoEffectsKeepTheirEditorsApart)
+    {
+        vsthost::VstHost other;
+        ASSERT_TRUE(other.load(libraryPath)) << other.error();
+        ASSERT_TRUE(host.openEditor()) << host.error();
+        ASSERT_TRUE(other.openEditor()) << other.error();
+
+        host.setParameter(attackParameter, 1.0f);
+        other.setParameter(attackParameter, 0.0f);
+        host.idleEditor(30);
+        other.idleEditor(30);
+        const KnobStrip strip;
+        EXPECT_EQ(attackKnob(host.captureEditor()), strip.frame(128));
+        EXPECT_EQ(attackKnob(other.captureEditor()), strip.frame(0));
+
+        host.closeEditor();
+        other.setParameter(attackParameter, 0.5f);
+        other.idleEditor(30);
+        EXPECT_EQ(attackKnob(other.captureEditor()), strip.frame(64));
+        other.closeEditor();
+    }
+}
