@@ -10,6 +10,7 @@ namespace
 {
     constexpr float upperSpacing = 1.25f;   // a crossover stays at least this far above the next lower one
     constexpr float lowerSpacing = 0.8f;    // ... and at most this fraction of the next higher one
+    constexpr int gainStretch = 64;         // samples whose gains are worked out before they are applied
 
     float millisecondsToCoefficient (float milliseconds, float sampleRate) noexcept
     {
@@ -21,18 +22,6 @@ namespace
     {
         const auto m = std::abs (sample);
         return std::isnan (m) ? 0.0f : m;
-    }
-
-    void runFilter (MultiBandCompressor::Filter& filter, juce::AudioBuffer<float>& buffer)
-    {
-        juce::dsp::AudioBlock<float> block (buffer);
-        filter.process (juce::dsp::ProcessContextReplacing<float> (block));
-    }
-
-    void runChain (MultiBandCompressor::FilterChain& chain, juce::AudioBuffer<float>& buffer)
-    {
-        juce::dsp::AudioBlock<float> block (buffer);
-        chain.process (juce::dsp::ProcessContextReplacing<float> (block));
     }
 
     void configure (MultiBandCompressor::Filter& filter, juce::dsp::LinkwitzRileyFilterType type, float cutoff)
@@ -169,6 +158,10 @@ void MultiBandCompressor::process (juce::AudioBuffer<float>& block)
     sumBands (block);
 }
 
+// The filters run one sample at a time with every channel, and every filter that does not wait
+// for another, side by side: each filter still sees its samples in the order of a block-wise run
+// and, like one, snaps its state to zero at the end of the block, so the results are the same;
+// only the latencies of the independent filters overlap.
 void MultiBandCompressor::splitLowHigh()
 {
     using Type = juce::dsp::LinkwitzRileyFilterType;
@@ -178,8 +171,30 @@ void MultiBandCompressor::splitLowHigh()
     configure (highChain.get<0>(), Type::highpass, crossoverMid);
     configure (highChain.get<1>(), Type::allpass, crossoverLow);
 
-    runChain (lowChain, lowPath);
-    runChain (highChain, highPath);
+    const auto numSamples = lowPath.getNumSamples();
+    const auto numPathChannels = std::min (lowPath.getNumChannels(), numChannels);
+    float* low[numChannels] {};
+    float* high[numChannels] {};
+
+    for (int c = 0; c < numPathChannels; ++c)
+    {
+        low[c] = lowPath.getWritePointer (c);
+        high[c] = highPath.getWritePointer (c);
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        for (int c = 0; c < numPathChannels; ++c)
+        {
+            low[c][i] = lowChain.get<1>().processSample (c, lowChain.get<0>().processSample (c, low[c][i]));
+            high[c][i] = highChain.get<1>().processSample (c, highChain.get<0>().processSample (c, high[c][i]));
+        }
+    }
+
+    lowChain.get<0>().snapToZero();
+    lowChain.get<1>().snapToZero();
+    highChain.get<0>().snapToZero();
+    highChain.get<1>().snapToZero();
 }
 
 void MultiBandCompressor::splitBands()
@@ -191,8 +206,21 @@ void MultiBandCompressor::splitBands()
     configure (bandFilters[2], Type::lowpass, crossoverHigh);
     configure (bandFilters[3], Type::highpass, crossoverHigh);
 
-    for (int i = 0; i < numBands; ++i)
-        runFilter (bandFilters[i], bandBuffers[i]);
+    const auto numSamples = bandBuffers[0].getNumSamples();
+    const auto numBandChannels = std::min (bandBuffers[0].getNumChannels(), numChannels);
+    float* samples[numBands][numChannels] {};
+
+    for (int n = 0; n < numBands; ++n)
+        for (int c = 0; c < numBandChannels; ++c)
+            samples[n][c] = bandBuffers[n].getWritePointer (c);
+
+    for (int i = 0; i < numSamples; ++i)
+        for (int c = 0; c < numBandChannels; ++c)
+            for (int n = 0; n < numBands; ++n)
+                samples[n][c][i] = bandFilters[n].processSample (c, samples[n][c][i]);
+
+    for (auto& filter : bandFilters)
+        filter.snapToZero();
 }
 
 // A peak follower per band, linked across both channels: rises with the attack coefficient,
@@ -229,7 +257,9 @@ void MultiBandCompressor::detectEnvelopes()
 }
 
 // Hard-knee gain computer in decibels, make-up gain and band saturation. The detector is linked,
-// so both envelope channels hold the same value and both channels of a sample share one gain.
+// so both envelope channels hold the same value and both channels of a sample share one gain. The
+// gains of a stretch of samples are worked out first and then applied, channel by channel, so that
+// the saturation runs over whole rows of samples.
 void MultiBandCompressor::applyGain()
 {
     for (auto& band : gainReductionMin)
@@ -248,21 +278,28 @@ void MultiBandCompressor::applyGain()
         const auto ratio = ratioFactor[n];
         const auto makeUp = makeUpDb[n];
         const auto numBandChannels = std::min (band.getNumChannels(), numChannels);
-        float* samples[numChannels] {};
         auto deepest = 0.0f;
 
-        for (int c = 0; c < numBandChannels; ++c)
-            samples[c] = band.getWritePointer (c);
-
-        for (int i = 0; i < numSamples; ++i)
+        for (int start = 0; start < numSamples; start += gainStretch)
         {
-            const auto level = juce::Decibels::gainToDecibels (envelope[i]);
-            const auto change = std::min ((threshold - level) * ratio, 0.0f);
-            deepest = std::min (deepest, change);
-            const auto gain = std::pow (10.0f, (change + makeUp) * 0.05f);
+            const auto count = std::min (gainStretch, numSamples - start);
+            float gains[gainStretch];
+
+            for (int i = 0; i < count; ++i)
+            {
+                const auto level = juce::Decibels::gainToDecibels (envelope[start + i]);
+                const auto change = std::min ((threshold - level) * ratio, 0.0f);
+                deepest = std::min (deepest, change);
+                gains[i] = std::pow (10.0f, (change + makeUp) * 0.05f);
+            }
 
             for (int c = 0; c < numBandChannels; ++c)
-                samples[c][i] = Saturation::saturate (gain * samples[c][i], Saturation::bandDrive);
+            {
+                auto* samples = band.getWritePointer (c, start);
+
+                for (int i = 0; i < count; ++i)
+                    samples[i] = Saturation::saturate (gains[i] * samples[i], Saturation::bandDrive);
+            }
         }
 
         for (auto& channelMin : gainReductionMin[n])

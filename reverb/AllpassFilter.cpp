@@ -10,11 +10,3 @@ void AllpassFilter::setDelay (float sampleRate, float delayMs)
 {
     delay.setDelay (static_cast<int> (sampleRate), delayMs);
 }
-
-float AllpassFilter::process (float x)
-{
-    const float delayed = delay.read();
-    const float fed = gain * delayed + x;
-    delay.write (fed);
-    return delayed - gain * fed;
-}

@@ -10,7 +10,13 @@ public:
 
     void setDelay (float sampleRate, float delayMs);
 
-    float process (float x);
+    float process (float x)
+    {
+        const float delayed = delay.read();
+        const float fed = gain * delayed + x;
+        delay.write (fed);
+        return delayed - gain * fed;
+    }
 
     const DelayBuffer& getDelayLine() const { return delay; }
 

@@ -18,7 +18,13 @@ public:
     float getDelayMs() const { return delay.getDelayMs(); }
     void setDelay (float sampleRate, float delayMs);
 
-    float process (float x);
+    // The output is the delayed sample itself; only what is fed back is damped.
+    float process (float x)
+    {
+        const float delayed = delay.read();
+        delay.write (damping.process (delayed) * feedbackGain.load (std::memory_order_relaxed) + x);
+        return delayed;
+    }
 
     const DelayBuffer& getDelayLine() const { return delay; }
 

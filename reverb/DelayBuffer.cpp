@@ -35,21 +35,3 @@ void DelayBuffer::setDelay (int sampleRate, float delayMsToUse)
     if (readIndex < 0)
         readIndex += length;
 }
-
-float DelayBuffer::read() const
-{
-    const int32_t newer = readIndex;
-    const int32_t older = newer == 0 ? length - 1 : newer - 1;
-    return delayFraction * buffer[static_cast<size_t> (older)] + (1.0f - delayFraction) * buffer[static_cast<size_t> (newer)];
-}
-
-void DelayBuffer::write (float x)
-{
-    buffer[static_cast<size_t> (writeIndex)] = x;
-
-    if (++writeIndex == length)
-        writeIndex = 0;
-
-    if (++readIndex == length)
-        readIndex = 0;
-}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -15,8 +16,24 @@ public:
     float getDelayMs() const { return delayMs; }
 
     // Call read before write for each sample.
-    float read() const;
-    void write (float x);
+    float read() const
+    {
+        const int32_t newer = readIndex;
+        const int32_t older = newer == 0 ? length - 1 : newer - 1;
+        return delayFraction * buffer[static_cast<size_t> (older)]
+             + (1.0f - delayFraction) * buffer[static_cast<size_t> (newer)];
+    }
+
+    void write (float x)
+    {
+        buffer[static_cast<size_t> (writeIndex)] = x;
+
+        if (++writeIndex == length)
+            writeIndex = 0;
+
+        if (++readIndex == length)
+            readIndex = 0;
+    }
 
     int32_t getLength() const { return length; }
     int32_t getReadIndex() const { return readIndex; }

@@ -246,14 +246,18 @@ void OmbriskReverbAudioProcessor::setStateInformation (const void* data, int siz
 
     const auto xml = getXmlFromBinary (data, sizeInBytes);
 
-    if (xml == nullptr || ! xml->hasTagName (stateType.toString()))
+    // Tag names are compared exactly: JUCE's hasTagName ignores case.
+    if (xml == nullptr || xml->getTagName() != stateType.toString())
         return;
 
     // Read every known parameter first, so that a chunk with one bad value changes nothing.
     juce::Array<std::pair<juce::RangedAudioParameter*, float>> restored;
 
-    for (auto* element : xml->getChildWithTagNameIterator (parameterTag))
+    for (auto* element : xml->getChildIterator())
     {
+        if (element->getTagName() != parameterTag)
+            continue;
+
         if (auto* parameter = apvts.getParameter (element->getStringAttribute ("id")))
         {
             const auto text = element->getStringAttribute ("value").trim();

@@ -48,7 +48,7 @@ public:
 
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
-    // Read-only views of the networks, for whoever needs to look at their settings.
+    // The networks as they stand; a reference holds until the next prepareToPlay.
     const ReverbNetwork& getReverbLeft() const { return *reverbLeft.load(); }
     const ReverbNetwork& getReverbRight() const { return *reverbRight.load(); }
 
@@ -63,7 +63,9 @@ private:
     juce::dsp::IIR::Filter<float> toneHighPassRight;
 
     // Owned. prepareToPlay replaces them while a parameter listener may be using them on another
-    // thread, so they are published atomically and retired through listenerGate.
+    // thread, so they are published atomically and retired through listenerGate. The hand-over
+    // (these pointers, the gate and the latest settings below) uses sequentially consistent
+    // atomics: each side must see the other's store before its own next load.
     std::atomic<ReverbNetwork*> reverbLeft;
     std::atomic<ReverbNetwork*> reverbRight;
     ListenerGate listenerGate;

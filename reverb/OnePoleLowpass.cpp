@@ -18,10 +18,3 @@ OnePoleLowpass::OnePoleLowpass (int sampleRate, float cutoff)
     : coefficient (coefficientFor (sampleRate, cutoff))
 {
 }
-
-float OnePoleLowpass::process (float x)
-{
-    const float y = (coefficient + 1.0f) * x - coefficient * state;
-    state = y;
-    return y;
-}

@@ -6,7 +6,12 @@ class OnePoleLowpass
 public:
     OnePoleLowpass (int sampleRate, float cutoff);
 
-    float process (float x);
+    float process (float x)
+    {
+        const float y = (coefficient + 1.0f) * x - coefficient * state;
+        state = y;
+        return y;
+    }
 
 private:
     float coefficient;

@@ -6,8 +6,6 @@ namespace
 {
 constexpr float combMaxDelayMs = 100.0f;
 constexpr float allpassMaxDelayMs = 20.0f;
-constexpr float inputScale = 0.125f;
-constexpr float outputScale = 4.0f;
 
 // The feedback gain at which a comb's recirculating signal falls by 60 dB in rt60 seconds.
 float combGain (float delayMs, float rt60)
@@ -35,22 +33,6 @@ ReverbNetwork::ReverbNetwork (int sampleRate, float rt60Seconds,
 
     allpasses[0].setDelay (static_cast<float> (sampleRate), allpassDelay0);
     allpasses[1].setDelay (static_cast<float> (sampleRate), allpassDelay1);
-}
-
-float ReverbNetwork::process (float x)
-{
-    if (bypassed.load (std::memory_order_relaxed))
-        return x;
-
-    const float scaledInput = x * inputScale;
-    float combSum = 0.0f;
-
-    for (auto& comb : combs)
-        combSum += comb.process (scaledInput);
-
-    float y = allpasses[0].process (combSum);
-    y = allpasses[1].process (y);
-    return y * outputScale;
 }
 
 void ReverbNetwork::setRt60 (float seconds)

@@ -20,7 +20,22 @@ public:
                    float allpassDelay0, float allpassDelay1,
                    float allpassGain0, float allpassGain1);
 
-    float process (float x);
+    // Returns x itself while bypassed, and then no section advances.
+    float process (float x)
+    {
+        if (bypassed.load (std::memory_order_relaxed))
+            return x;
+
+        const float scaledInput = x * inputScale;
+        float combSum = 0.0f;
+
+        for (auto& comb : combs)
+            combSum += comb.process (scaledInput);
+
+        float y = allpasses[0].process (combSum);
+        y = allpasses[1].process (y);
+        return y * outputScale;
+    }
 
     void setRt60 (float seconds);
     float getRt60() const { return rt60.load (std::memory_order_relaxed); }
@@ -32,6 +47,9 @@ public:
     const AllpassFilter& getAllpass (int index) const { return allpasses[static_cast<size_t> (index)]; }
 
 private:
+    static constexpr float inputScale = 0.125f;
+    static constexpr float outputScale = 4.0f;
+
     std::atomic<float> rt60;
     std::atomic<bool> bypassed { false };
     std::array<CombFilter, numCombs> combs;

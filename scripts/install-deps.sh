@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ ccache pkg-config
     juce-modules-source
-    libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libxtst-dev libxcomposite-dev
+    libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libxtst-dev libxcomposite-dev libstb-dev
     libfreetype-dev libfontconfig-dev fonts-dejavu-core
     libpng-dev libjpeg-dev zlib1g-dev libasound2-dev
     libgtest-dev

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "FakePointer.h"
 #include "VstHost.h"
 
 #include <stb_image.h>
@@ -10,16 +11,33 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
 // Last: the X11 headers define macros such as None and Bool.
 #include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 
 namespace
 {
+    // Holds one connection to the X server for the whole run: a server without clients resets and
+    // turns away the connections that arrive meanwhile, which a desktop session never lets happen.
+    class XSessionEnvironment : public ::testing::Environment
+    {
+    public:
+        void SetUp() override { session = XOpenDisplay(nullptr); }
+        void TearDown() override
+        {
+            if (session != nullptr)
+                XCloseDisplay(session);
+        }
+
+    private:
+        Display* session = nullptr;
+    };
+
+    [[maybe_unused]] ::testing::Environment* const xSession =
+        ::testing::AddGlobalTestEnvironment(new XSessionEnvironment);
+
     const std::string libraryPath = LUMAVERD_LIBRARY;
 
     constexpr VstInt32 limiterParameter = 2;
@@ -139,67 +157,45 @@ namespace
         host.closeEditor();
     }
 
-    // Pointer and button events sent through the X server, as a person's mouse would.
-    class Pointer
-    {
-    public:
-        Pointer() : display(XOpenDisplay(nullptr)) {}
-        ~Pointer()
-        {
-            if (display != nullptr)
-                XCloseDisplay(display);
-        }
-
-        bool available()
-        {
-            int event = 0, error = 0, major = 0, minor = 0;
-            return display != nullptr && XTestQueryExtension(display, &event, &error, &major, &minor);
-        }
-
-        // The host's window sits in the screen's top left corner, so editor and screen agree.
-        void moveTo(int x, int y)
-        {
-            XTestFakeMotionEvent(display, -1, x, y, 0);
-            XSync(display, False);
-        }
-
-        void button(bool down)
-        {
-            XTestFakeButtonEvent(display, 1, down ? True : False, 0);
-            XSync(display, False);
-        }
-
-    private:
-        Display* display;
-    };
+    // Screen position of the host window while a test drives the pointer: a place of its own, so
+    // that windows of tests running beside it do not cover it.
+    constexpr int hostX = 640;
+    constexpr int hostY = 700;
 
     TEST_F(LumaverdEditor, FollowsARealPointerDragAndClick)
     {
-        Pointer pointer;
-        ASSERT_TRUE(pointer.available()) << "XTest is missing";
+        FakePointer pointer;
+        std::string reason;
+        ASSERT_TRUE(pointer.available(reason)) << reason;
         ASSERT_TRUE(host.openEditor()) << host.error();
+        Display* display = host.editorWindow().display();
+        XMoveWindow(display, host.editorWindow().id(), hostX, hostY);
+        XRaiseWindow(display, host.editorWindow().id());
+        XSync(display, False);
         host.idleEditor(30);
 
-        pointer.moveTo(40, 90);
-        host.idleEditor(30);
-        pointer.button(true);
-        host.idleEditor(30);
-        pointer.moveTo(40, 75);
-        host.idleEditor(30);
-        pointer.moveTo(42, 60);
-        host.idleEditor(30);
-        pointer.button(false);
-        host.idleEditor(30);
+        const auto moveTo = [&](int x, int y) {
+            pointer.moveTo(hostX + x, hostY + y);
+            host.idleEditor(30);
+        };
+        const auto button = [&](bool down) {
+            pointer.leftButton(down);
+            host.idleEditor(30);
+        };
+
+        moveTo(40, 90);
+        button(true);
+        moveTo(40, 75);
+        moveTo(42, 60);
+        button(false);
         EXPECT_NEAR(host.getParameter(attackParameter), 0.48f, 1e-5f);
 
-        pointer.moveTo(40, 20); // after the release, moving changes nothing
-        host.idleEditor(30);
+        moveTo(40, 20); // after the release, moving changes nothing
         EXPECT_NEAR(host.getParameter(attackParameter), 0.48f, 1e-5f);
 
-        pointer.moveTo(395, 140);
-        pointer.button(true);
-        pointer.button(false);
-        host.idleEditor(30);
+        moveTo(395, 140);
+        button(true);
+        button(false);
         EXPECT_EQ(host.getParameter(limiterParameter), 1.0f);
 
         // Some audio, so that the meters show in the picture.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "FakePointer.h"
+
 #include <win32/EmbeddedResources.h>
 #include <win32/Win32.h>
 #include <win32/Win32Testing.h>
@@ -27,10 +29,28 @@
 // Last: the X11 headers define macros such as None and Bool.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 
 namespace
 {
+    // Holds one connection to the X server for the whole run: a server without clients resets and
+    // turns away the connections that arrive meanwhile, which a desktop session never lets happen.
+    class XSessionEnvironment : public ::testing::Environment
+    {
+    public:
+        void SetUp() override { session = XOpenDisplay(nullptr); }
+        void TearDown() override
+        {
+            if (session != nullptr)
+                XCloseDisplay(session);
+        }
+
+    private:
+        Display* session = nullptr;
+    };
+
+    [[maybe_unused]] ::testing::Environment* const xSession =
+        ::testing::AddGlobalTestEnvironment(new XSessionEnvironment);
+
     // A memory context with a bitmap of its own selected, as the editor makes them.
     class MemoryCanvas
     {
@@ -236,8 +256,9 @@ namespace
     class ChildWindowTest : public ::testing::Test
     {
     protected:
-        static constexpr int parentX = 200;
-        static constexpr int parentY = 200;
+        // A place of its own on the screen, so that windows of tests running beside it do not cover it.
+        static constexpr int parentX = 900;
+        static constexpr int parentY = 300;
         static constexpr int childX = 10;
         static constexpr int childY = 20;
 
@@ -288,18 +309,6 @@ namespace
             } while (std::chrono::steady_clock::now() < end);
         }
 
-        void pointerTo(int x, int y)
-        {
-            XTestFakeMotionEvent(display, -1, parentX + childX + x, parentY + childY + y, 0);
-            XSync(display, False);
-        }
-
-        void leftButton(bool down)
-        {
-            XTestFakeButtonEvent(display, 1, down ? True : False, 0);
-            XSync(display, False);
-        }
-
         Display* display = nullptr;
         ::Window parent = 0;
         HWND window = nullptr;
@@ -307,13 +316,17 @@ namespace
 
     TEST_F(ChildWindowTest, XPointerEventsArriveAsMouseMessagesWithWindowsPacking)
     {
-        int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-        ASSERT_TRUE(XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor)) << "XTest is missing";
+        FakePointer pointer;
+        std::string reason;
+        ASSERT_TRUE(pointer.available(reason)) << reason;
+        XRaiseWindow(display, parent);
+        XSync(display, False);
 
+        const auto pointerTo = [&](int x, int y) { pointer.moveTo(parentX + childX + x, parentY + childY + y); };
         pointerTo(20, 30);
-        leftButton(true);
+        pointer.leftButton(true);
         pointerTo(25, -20); // above the window: the press keeps the pointer ours
-        leftButton(false);
+        pointer.leftButton(false);
         dispatchFor(std::chrono::milliseconds(200));
 
         const auto find = [](UINT message, LPARAM lParam) {

@@ -20,12 +20,22 @@ namespace
         std::vector<int> indexes;
     };
 
-    // The curve exactly as it is defined, with the runtime's double-precision power.
-    float referenceSaturation (float x, float drive)
+    // The polynomial exactly as defined, with the runtime's double-precision power.
+    float polynomial (float x)
     {
         const auto p = static_cast<float> (x + static_cast<double> (0.2f) * std::pow (static_cast<double> (x), 3.0));
-        const auto q = static_cast<float> (p + static_cast<double> (0.06f) * std::pow (static_cast<double> (x), 5.0));
-        return std::tanh (q * drive);
+        return static_cast<float> (p + static_cast<double> (0.06f) * std::pow (static_cast<double> (x), 5.0));
+    }
+
+    // The curve with tanh rounded once from extended precision, and with the runtime's tanhf.
+    float roundedSaturation (float x, float drive)
+    {
+        return static_cast<float> (std::tanh (static_cast<long double> (polynomial (x) * drive)));
+    }
+
+    float runtimeSaturation (float x, float drive)
+    {
+        return std::tanh (polynomial (x) * drive);
     }
 
     int ulpDistance (float a, float b)
@@ -59,8 +69,9 @@ TEST (Saturation, DriveFactorsAreTheSinglePrecisionProducts)
     EXPECT_EQ (Saturation::outputDrive, 0.9025f);
 }
 
-TEST (Saturation, MatchesTheDefinedCurveWithinSinglePrecisionRounding)
+TEST (Saturation, IsTheDefinedCurveRoundedToSinglePrecision)
 {
+    // The runtime's tanhf is itself up to 2 units in the last place off the rounded tanh.
     juce::Random random (99);
     int differing = 0;
 
@@ -71,13 +82,26 @@ TEST (Saturation, MatchesTheDefinedCurveWithinSinglePrecisionRounding)
 
         for (auto drive : { Saturation::bandDrive, Saturation::outputDrive })
         {
-            const auto distance = ulpDistance (Saturation::saturate (x, drive), referenceSaturation (x, drive));
+            const auto result = Saturation::saturate (x, drive);
+            const auto distance = ulpDistance (result, roundedSaturation (x, drive));
             ASSERT_LE (distance, 1) << "x = " << x;
+            ASSERT_LE (ulpDistance (result, runtimeSaturation (x, drive)), 2) << "x = " << x;
             differing += distance != 0 ? 1 : 0;
         }
     }
 
     EXPECT_LT (differing, 20);
+}
+
+TEST (Saturation, HyperbolicTangentSpecialValues)
+{
+    EXPECT_EQ (Saturation::hyperbolicTangent (0.0f), 0.0f);
+    EXPECT_TRUE (std::signbit (Saturation::hyperbolicTangent (-0.0f)));
+    EXPECT_EQ (Saturation::hyperbolicTangent (1.0e-30f), 1.0e-30f);
+    EXPECT_EQ (Saturation::hyperbolicTangent (std::numeric_limits<float>::infinity()), 1.0f);
+    EXPECT_EQ (Saturation::hyperbolicTangent (-std::numeric_limits<float>::infinity()), -1.0f);
+    EXPECT_EQ (Saturation::hyperbolicTangent (-20.0f), -1.0f);
+    EXPECT_TRUE (std::isnan (Saturation::hyperbolicTangent (std::numeric_limits<float>::quiet_NaN())));
 }
 
 TEST (Saturation, KnownPoints)

@@ -675,13 +675,13 @@ TEST_F (MultiBandEditor, CrossoverKnobsStayWithinTheEngineLimits)
     const Case cases[] {
         { "lowest above its upper limit", 0, { 20, 20, 15000, 400 }, 800, 400, "400 Hz" },
         { "lowest equal to its upper limit", 0, { 20, 20, 15000, 400 }, 400, 400, "400 Hz" },
-        { "lowest is never raised", 0, { 500, 600, 15000, 400 }, 30, 30, "30 Hz" },
+        { "lowest is never raised", 0, { 200, 300, 15000, 400 }, 30, 30, "30 Hz" },
         { "middle below its lower limit", 1, { 500, 20, 4000, 15000 }, 300, 500, "500 Hz" },
         { "middle above its upper limit", 1, { 500, 20, 4000, 15000 }, 6000, 4000, "4.0 kHz" },
         { "middle inside its limits", 1, { 500, 20, 4000, 15000 }, 2000, 2000, "2.0 kHz" },
         { "middle equal to its lower limit", 1, { 500, 20, 4000, 15000 }, 500, 500, "500 Hz" },
         { "highest below its lower limit", 2, { 20, 5000, 15000, 15000 }, 3000, 5000, "5.0 kHz" },
-        { "highest is never lowered", 2, { 20, 5000, 4000, 3000 }, 15000, 15000, "15.0 kHz" },
+        { "highest is never lowered", 2, { 20, 5000, 12000, 3000 }, 15000, 15000, "15.0 kHz" },
         { "fraction below half a hertz", 0, { 20, 20, 15000, 400.4f }, 800, 400, "400 Hz" },
         { "fraction above half a hertz", 0, { 20, 20, 15000, 400.6f }, 800, 401, "401 Hz" },
     };

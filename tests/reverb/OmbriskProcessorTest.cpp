@@ -114,7 +114,7 @@ constexpr int blockSize = 512;
 constexpr int signalLength = 4096;
 } // namespace
 
-TEST (SoftClip, Values)
+TEST (OmbriskSoftClip, Values)
 {
     struct Case { float x; float expected; float tolerance; };
     const Case cases[] = {
@@ -436,6 +436,8 @@ TEST (OmbriskProcessorState, MalformedTruncatedOrForeignChunksChangeNothing)
         { "length zero", withLength (0) },
         { "garbage", juce::MemoryBlock ("\x56\x43\x32\x21\x05\0\0\0<<<<<\0", 14) },
         { "foreign root", chunkFromXml (R"(<savedParams><PARAM id="mix" value="0.9"/></savedParams>)") },
+        { "root in other case", chunkFromXml (R"(<Parameters><PARAM id="mix" value="0.9"/></Parameters>)") },
+        { "child in other case", chunkFromXml (R"(<parameters><param id="mix" value="0.9"/></parameters>)") },
         { "no known parameter", chunkFromXml (R"(<parameters><PARAM id="width" value="0.9"/></parameters>)") },
         { "value not a number",
           chunkFromXml (R"(<parameters><PARAM id="mix" value="0.9"/><PARAM id="decay" value="long"/></parameters>)") },

@@ -5,16 +5,17 @@ namespace win32
 
 namespace
 {
+// The objects every context starts with; they go when the library is unloaded.
 Bitmap& stockBitmap()
 {
-    static Bitmap* const bitmap = new Bitmap(1, 1, true);
-    return *bitmap;
+    static Bitmap bitmap(1, 1, true);
+    return bitmap;
 }
 
 Font& stockFont()
 {
-    static Font* const font = new Font(0, nullptr, true);
-    return *font;
+    static Font font(0, nullptr, true);
+    return font;
 }
 } // namespace
 

@@ -120,10 +120,4 @@ void Font::draw(Raster& raster, int x, int y, const char* text, int length, std:
     }
 }
 
-Font* Font::fromFontHandle(HFONT handle)
-{
-    GdiObject* object = fromHandle(handle);
-    return object != nullptr && object->getKind() == Kind::font ? static_cast<Font*>(object) : nullptr;
-}
-
 } // namespace win32

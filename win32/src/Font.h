@@ -24,8 +24,6 @@ public:
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
-    bool isLoaded() const { return face != nullptr; }
-
     // The width of the text and the height of its cell, in pixels.
     int measureWidth(const char* text, int length);
     int getCellHeight() const { return ascent + descent; }
@@ -34,7 +32,6 @@ public:
     void draw(Raster& raster, int x, int y, const char* text, int length, std::uint32_t pixel);
 
     HFONT toFontHandle() { return static_cast<HFONT>(toHandle()); }
-    static Font* fromFontHandle(HFONT handle);
 
 private:
     FT_Face face = nullptr;

@@ -16,7 +16,7 @@ struct FixedPitchFace
     double ascentPerEm;
 };
 
-// Windows' fixed-pitch faces with their published vertical metrics.
+// Windows' fixed-pitch faces with their vertical metrics (Lucida Console's cell is one em high).
 const FixedPitchFace fixedPitchFaces[] = { { "Lucida Console", 2048.0 / 2048.0, 1616.0 / 2048.0 } };
 
 const FixedPitchFace* fixedPitchFace(const char* faceName)

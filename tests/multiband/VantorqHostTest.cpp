@@ -1,0 +1,431 @@
+// The built Vantorq library as a host sees it, loaded through the test host.
+
+#include "AudioThreadGuard.h"
+#include "ChannelBuffers.h"
+#include "VstHost.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <regex>
+#include <string>
+#include <vector>
+
+using vsthost::FloatBuffers;
+using vsthost::VstHost;
+
+namespace
+{
+    constexpr float sampleRate = 48000.0f;
+    constexpr int blockSize = 512;
+    constexpr int numParameters = 28;
+
+    // What the host shows for one parameter at its default.
+    struct ParameterFace
+    {
+        std::string id, name, label, display;
+        double value;   // in the parameter's own range, as the state chunk holds it
+    };
+
+    // Host index order: the crossovers from low to high, lock, then six parameters per band.
+    std::vector<ParameterFace> defaultFaces()
+    {
+        std::vector<ParameterFace> faces {
+            { "crossoverFreqB", "Crossover Frequency 1", "Hz", "100", 100.0 },
+            { "crossoverFreqA", "Crossover Frequency 2", "Hz", "1000", 1000.0 },
+            { "crossoverFreqC", "Crossover Frequency 3", "Hz", "10000", 10000.0 },
+            { "lock", "Lock Mode", "", "On", 1.0 },
+        };
+
+        for (int n = 1; n <= 4; ++n)
+        {
+            const auto band = std::to_string (n);
+            const auto name = "Band " + band;
+            faces.push_back ({ "threshold" + band, name + " Threshold", "dB", "-24.0", -24.0 });
+            faces.push_back ({ "attack" + band, name + " Attack", "ms", "3.5", 3.5 });   // 3.6 snapped to the 0.5 interval
+            faces.push_back ({ "release" + band, name + " Release", "ms", "150", 150.0 });
+            faces.push_back ({ "ratio" + band, name + " Ratio", " : 1", "4", 4.0 });
+            faces.push_back ({ "makeUp" + band, name + " Make Up", "dB", "12.0", 12.0 });
+            faces.push_back ({ "solo" + band, name + " Solo", "", "Off", 0.0 });
+        }
+
+        return faces;
+    }
+
+    struct ChunkParameter
+    {
+        std::string id;
+        double value;
+    };
+
+    // The text of a chunk in the XML-in-binary layout, or why it is not one.
+    ::testing::AssertionResult chunkText (const std::vector<char>& chunk, std::string& text)
+    {
+        if (chunk.size() < 9)
+            return ::testing::AssertionFailure() << "only " << chunk.size() << " bytes";
+
+        if (std::memcmp (chunk.data(), "VC2!", 4) != 0)
+            return ::testing::AssertionFailure() << "no VC2! magic";
+
+        std::uint32_t length = 0;
+
+        for (int i = 3; i >= 0; --i)
+            length = (length << 8) | static_cast<unsigned char> (chunk[4 + static_cast<size_t> (i)]);
+
+        if (length != chunk.size() - 9)
+            return ::testing::AssertionFailure() << "length field " << length << " for " << chunk.size() << " bytes";
+
+        if (chunk.back() != 0)
+            return ::testing::AssertionFailure() << "no terminating zero";
+
+        text.assign (chunk.data() + 8, length);
+        return ::testing::AssertionSuccess();
+    }
+
+    std::vector<ChunkParameter> chunkParameters (const std::string& text)
+    {
+        static const std::regex element (R"re(<PARAM id="([^"]*)" value="([^"]*)"/>)re");
+        std::vector<ChunkParameter> parameters;
+
+        for (auto it = std::sregex_iterator (text.begin(), text.end(), element); it != std::sregex_iterator(); ++it)
+            parameters.push_back ({ (*it)[1].str(), std::stod ((*it)[2].str()) });
+
+        return parameters;
+    }
+
+    std::vector<char> makeChunk (const std::string& text)
+    {
+        std::vector<char> chunk { 'V', 'C', '2', '!' };
+        const auto length = static_cast<std::uint32_t> (text.size());
+
+        for (int i = 0; i < 4; ++i)
+            chunk.push_back (static_cast<char> ((length >> (8 * i)) & 0xff));
+
+        chunk.insert (chunk.end(), text.begin(), text.end());
+        chunk.push_back (0);
+        return chunk;
+    }
+
+    const std::string xmlDeclaration = R"(<?xml version="1.0" encoding="UTF-8"?>)";
+
+    class VantorqHost : public ::testing::Test
+    {
+    protected:
+        void SetUp() override { ASSERT_TRUE (open (host)); }
+
+        static bool open (VstHost& h)
+        {
+            if (! h.load (VANTORQ_PLUGIN))
+                return false;
+
+            h.dispatch (effOpen);
+            return true;
+        }
+
+        static std::vector<float> parameterValues (VstHost& h)
+        {
+            std::vector<float> values;
+
+            for (int i = 0; i < numParameters; ++i)
+                values.push_back (h.getParameter (i));
+
+            return values;
+        }
+
+        // Stereo noise with each channel different.
+        static FloatBuffers noise (int frames, unsigned seed = 7)
+        {
+            FloatBuffers buffers (2, frames);
+            std::mt19937 generator (seed);
+            std::uniform_real_distribution<float> distribution (-0.5f, 0.5f);
+
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < frames; ++i)
+                    buffers.channel (c)[i] = distribution (generator);
+
+            return buffers;
+        }
+
+        VstHost host;
+    };
+}
+
+//==================================================================================================
+// Identity
+
+TEST_F (VantorqHost, EffectRecord)
+{
+    const auto& effect = *host.effect();
+
+    EXPECT_EQ (host.entryPoint(), "VSTPluginMain");
+    EXPECT_EQ (effect.magic, kEffectMagic);
+    EXPECT_EQ (effect.numPrograms, 1);
+    EXPECT_EQ (effect.numParams, numParameters);
+    EXPECT_EQ (effect.numInputs, 2);
+    EXPECT_EQ (effect.numOutputs, 2);
+    EXPECT_EQ (effect.flags, 0x231);
+    EXPECT_EQ (effect.flags, effFlagsHasEditor | effFlagsCanReplacing | effFlagsProgramChunks | effFlagsNoSoundInStop);
+    EXPECT_EQ (effect.uniqueID, CCONST ('R', 'p', 'w', 'z'));
+    EXPECT_EQ (effect.version, 0x30000);
+    EXPECT_EQ (effect.initialDelay, 0);
+    EXPECT_NE (effect.processReplacing, nullptr);
+}
+
+TEST_F (VantorqHost, DispatcherAnswers)
+{
+    EXPECT_EQ (host.effectName(), "Vantorq");
+    EXPECT_EQ (host.productString(), "Vantorq");
+    EXPECT_EQ (host.vendorString(), "Kestrune");
+    EXPECT_EQ (host.dispatch (effGetVendorVersion), 0x30000);
+    EXPECT_EQ (host.dispatch (effGetPlugCategory), kPlugCategEffect);
+    EXPECT_EQ (host.dispatch (effGetVstVersion), kVstVersion);
+
+    host.prepare (sampleRate, blockSize);
+    EXPECT_EQ (host.dispatch (effGetTailSize), 0);
+
+    for (const auto* query : { "receiveVstEvents", "receiveVstMidiEvent", "sendVstEvents", "sendVstMidiEvent" })
+        EXPECT_EQ (host.canDo (query), -1) << query;
+
+    EXPECT_EQ (host.dispatch (effGetCurrentMidiProgram), -1);
+}
+
+TEST_F (VantorqHost, OneProgramWithAnEmptyName)
+{
+    EXPECT_EQ (host.programName(), "");
+
+    const auto first = host.text (effGetProgramNameIndexed, 0);
+    EXPECT_EQ (first.answer, 1);
+    EXPECT_EQ (first.text, "");
+    EXPECT_EQ (host.text (effGetProgramNameIndexed, 1).answer, 0);
+
+    host.setProgram (3);
+    EXPECT_EQ (host.getProgram(), 0);
+}
+
+//==================================================================================================
+// Parameters
+
+TEST_F (VantorqHost, ParameterNamesLabelsAndTextsAtTheDefaults)
+{
+    const auto faces = defaultFaces();
+    ASSERT_EQ (faces.size(), static_cast<size_t> (numParameters));
+
+    for (int i = 0; i < numParameters; ++i)
+    {
+        const auto& face = faces[static_cast<size_t> (i)];
+        EXPECT_EQ (host.paramName (i), face.name) << "index " << i;
+        EXPECT_EQ (host.paramLabel (i), face.label) << "index " << i;
+        EXPECT_EQ (host.paramDisplay (i), face.display) << "index " << i;
+    }
+}
+
+TEST_F (VantorqHost, DefaultNormalisedValues)
+{
+    EXPECT_NEAR (host.getParameter (0), 0.2703f, 1.0e-4f);
+    EXPECT_NEAR (host.getParameter (1), 0.5057f, 1.0e-4f);
+    EXPECT_NEAR (host.getParameter (2), 0.9035f, 1.0e-4f);
+    EXPECT_EQ (host.getParameter (3), 1.0f);
+
+    for (int n = 0; n < 4; ++n)
+        EXPECT_EQ (host.getParameter (9 + 6 * n), 0.0f) << "solo of band " << n + 1;
+}
+
+//==================================================================================================
+// State chunk
+
+TEST_F (VantorqHost, ChunkOfAFreshInstance)
+{
+    const auto chunk = host.getChunk();
+    std::string text;
+    ASSERT_TRUE (chunkText (chunk, text));
+
+    EXPECT_EQ (text.rfind (xmlDeclaration + " <savedParams>", 0), 0u) << text;
+    EXPECT_EQ (text.find ('\n'), std::string::npos);
+    EXPECT_EQ (text.substr (text.size() - 14), "</savedParams>");
+
+    // Every parameter once, in ascending order of its ID, with its default; nothing else.
+    auto faces = defaultFaces();
+    std::sort (faces.begin(), faces.end(), [] (const auto& a, const auto& b) { return a.id < b.id; });
+    const auto parameters = chunkParameters (text);
+    ASSERT_EQ (parameters.size(), faces.size());
+
+    for (size_t i = 0; i < faces.size(); ++i)
+    {
+        EXPECT_EQ (parameters[i].id, faces[i].id);
+        EXPECT_NEAR (parameters[i].value, faces[i].value, 1.0e-5) << faces[i].id;
+    }
+
+    EXPECT_EQ (parameters.front().id, "attack1");
+    EXPECT_EQ (std::regex_replace (text, std::regex (R"(<PARAM id="[^"]*" value="[^"]*"/>)"), ""),
+               xmlDeclaration + " <savedParams></savedParams>");
+
+    EXPECT_EQ (host.getChunk (true), chunk);
+}
+
+TEST_F (VantorqHost, ChunkHoldsAParameterChangedJustBefore)
+{
+    host.setParameter (10, 0.75f);   // band 2 threshold: -40 + 0.75 * 40 = -10 dB
+    std::string text;
+    ASSERT_TRUE (chunkText (host.getChunk(), text));
+
+    for (const auto& parameter : chunkParameters (text))
+        if (parameter.id == "threshold2")
+            EXPECT_NEAR (parameter.value, -10.0, 1.0e-5);
+}
+
+TEST_F (VantorqHost, ChunkRestoresEveryParameterInAnotherInstance)
+{
+    const std::pair<int, float> changes[] { { 0, 0.4f }, { 2, 0.8f }, { 3, 0.0f }, { 5, 0.5f }, { 8, 0.1f },
+                                            { 9, 1.0f }, { 16, 0.9f }, { 22, 0.3f }, { 27, 1.0f } };
+
+    for (const auto& [index, value] : changes)
+        host.setParameter (index, value);
+
+    const auto chunk = host.getChunk();
+
+    VstHost restored;
+    ASSERT_TRUE (open (restored));
+    restored.setChunk (chunk);
+
+    EXPECT_EQ (parameterValues (restored), parameterValues (host));
+    EXPECT_EQ (restored.getChunk(), chunk);
+}
+
+TEST_F (VantorqHost, ChunkWithSomeParametersSetsOnlyThose)
+{
+    const auto before = parameterValues (host);
+    host.setChunk (makeChunk (xmlDeclaration + R"( <savedParams><PARAM id="attack1" value="50.5"/>)"
+                                               R"(<PARAM id="notOurs" value="3"/></savedParams>)"));
+
+    const auto after = parameterValues (host);
+
+    for (size_t i = 0; i < after.size(); ++i)
+    {
+        if (i == 5)
+            EXPECT_NEAR (after[i], (50.5f - 0.5f) / 99.5f, 1.0e-6f);   // band 1 attack
+        else
+            EXPECT_EQ (after[i], before[i]) << "index " << i;
+    }
+}
+
+TEST_F (VantorqHost, MalformedChunksChangeNothing)
+{
+    host.setParameter (5, 0.5f);
+    const auto good = host.getChunk();
+    std::string goodText;
+    ASSERT_TRUE (chunkText (good, goodText));
+
+    VstHost target;
+    ASSERT_TRUE (open (target));
+    const auto before = parameterValues (target);
+
+    auto replaced = [&goodText] (const std::string& from, const std::string& to) {
+        auto text = goodText;
+        text.replace (text.find (from), from.size(), to);
+        return makeChunk (text);
+    };
+
+    auto withLength = [&good] (std::uint32_t length) {
+        auto chunk = good;
+        std::memcpy (chunk.data() + 4, &length, 4);
+        return chunk;
+    };
+
+    struct Case { const char* name; std::vector<char> chunk; };
+    const Case cases[] {
+        { "empty", {} },
+        { "headerOnly", std::vector<char> (good.begin(), good.begin() + 8) },
+        { "truncated", std::vector<char> (good.begin(), good.end() - 40) },
+        { "lengthPastTheEnd", withLength (static_cast<std::uint32_t> (good.size())) },
+        { "badMagic", [&good] { auto c = good; c[0] = 'X'; return c; }() },
+        { "otherRoot", replaced ("<savedParams>", "<otherParams>") },
+        { "notXml", makeChunk ("savedParams attack1 50.5") },
+        { "valueNotANumber", replaced ("value=\"50.5\"", "value=\"fifty\"") },
+        { "valueInfinite", replaced ("value=\"50.5\"", "value=\"inf\"") },
+        { "valueMissing", replaced ("value=\"50.5\"", "") },
+        { "idMissing", replaced ("id=\"attack1\" ", "") },
+        { "foreignElement", replaced ("</savedParams>", "<OTHER/></savedParams>") },
+    };
+
+    for (const auto& c : cases)
+    {
+        target.setChunk (c.chunk);
+        EXPECT_EQ (parameterValues (target), before) << c.name;
+    }
+}
+
+//==================================================================================================
+// Processing
+
+TEST_F (VantorqHost, EveryBlockSendsThreeCrossoverAutomationMessages)
+{
+    host.prepare (sampleRate, blockSize);
+    auto input = noise (blockSize);
+    FloatBuffers output (2, blockSize);
+    host.callLog().clear();
+
+    constexpr int blocks = 4;
+
+    for (int b = 0; b < blocks; ++b)
+        ASSERT_TRUE (host.processReplacing (input, output));
+
+    const auto automation = host.callLog().callsWith (audioMasterAutomate);
+    ASSERT_EQ (automation.size(), static_cast<size_t> (3 * blocks));
+
+    const int order[] { 1, 0, 2 };
+    const float values[] { 0.5057f, 0.2703f, 0.9035f };
+
+    for (size_t i = 0; i < automation.size(); ++i)
+    {
+        EXPECT_EQ (automation[i].index, order[i % 3]) << "message " << i;
+        EXPECT_NEAR (automation[i].opt, values[i % 3], 1.0e-4f) << "message " << i;
+    }
+}
+
+TEST_F (VantorqHost, BypassedAudioPassesUnchanged)
+{
+    host.prepare (sampleRate, blockSize);
+    EXPECT_EQ (host.dispatch (effSetBypass, 0, 1), 1);
+
+    auto input = noise (blockSize);
+    FloatBuffers output (2, blockSize);
+
+    for (int b = 0; b < 3; ++b)
+    {
+        ASSERT_TRUE (host.processReplacing (input, output));
+
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < blockSize; ++i)
+                ASSERT_EQ (output.channel (c)[i], input.channel (c)[i]);
+    }
+
+    host.dispatch (effSetBypass, 0, 0);
+    ASSERT_TRUE (host.processReplacing (input, output));
+    EXPECT_NE (output.channel (0)[blockSize - 1], input.channel (0)[blockSize - 1]);
+}
+
+TEST_F (VantorqHost, ProcessCallsAllocateNothing)
+{
+    host.prepare (sampleRate, blockSize);
+    auto input = noise (4 * blockSize);
+    FloatBuffers output (2, 4 * blockSize);
+
+    ASSERT_TRUE (host.processReplacing (input.data(), output.data(), blockSize));   // the wrapper's first call sets up
+
+    for (const int frames : { blockSize, 100, 1, 3 * blockSize + 5 })
+    {
+        testsupport::AudioThreadGuard guard;
+        host.processReplacing (input.data(), output.data(), frames);
+        guard.disarm();
+
+        EXPECT_EQ (guard.allocations(), 0) << frames << " frames";
+
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < frames; ++i)
+                ASSERT_TRUE (std::isfinite (output.channel (c)[i]) && std::abs (output.channel (c)[i]) <= 1.0f);
+    }
+}
