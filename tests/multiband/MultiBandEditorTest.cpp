@@ -735,7 +735,7 @@ TEST_F (MultiBandEditor, SavesAPictureOfTheWindow)
     open();
 
     const auto image = snapshot();
-    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile ("multiband_editor_snapshot.png");
+    const juce::File file (EDITOR_TEST_OUTPUT_DIR "/multiband_editor_snapshot.png");
     file.deleteFile();
     juce::FileOutputStream stream (file);
     ASSERT_TRUE (stream.openedOk());
