@@ -10,7 +10,9 @@ namespace
     constexpr int editorHeight = 480;
 
     // Left to right: the lowest, middle and highest crossover.
-    constexpr const char* crossoverIds[] { ParameterIds::crossoverLow, ParameterIds::crossoverMid, ParameterIds::crossoverHigh };
+    constexpr const char* crossoverIds[] { ParameterIds::crossoverLow,
+                                           ParameterIds::crossoverMid,
+                                           ParameterIds::crossoverHigh };
 
     // The five per-band knobs and their column.
     constexpr int firstColumnX = 60;
@@ -184,6 +186,7 @@ void MultiBandCompAudioProcessorEditor::resized()
                          soloButtons[numBands - 1].getBounds().getCentreX() - soloLeft + 1, 13);
 }
 
+// The lock mode's callbacks on one knob row, knob after knob.
 void MultiBandCompAudioProcessorEditor::installRowCallbacks (KnobRow& row,
                                                              void (MultiBandCompAudioProcessorEditor::*changed) (SmallKnob&))
 {
@@ -223,7 +226,8 @@ void MultiBandCompAudioProcessorEditor::gainKnobChanged (SmallKnob& knob)
 void MultiBandCompAudioProcessorEditor::rowKnobChanged (KnobRow& row, const char* idStem,
                                                         float* lastValues, SmallKnob& knob)
 {
-    const bool lockOn = valueTreeState.getRawParameterValue (ParameterIds::lock)->load (std::memory_order_relaxed) != 0.0f;
+    const auto lock = valueTreeState.getRawParameterValue (ParameterIds::lock)->load (std::memory_order_relaxed);
+    const bool lockOn = lock != 0.0f;
     const int band = knob.bandIndex;
 
     if (lockOn && knob.resetByDoubleClick)

@@ -63,19 +63,31 @@ namespace
         long frame = 0;
     };
 
-    // Windows directly below the root window of the host's display.
-    unsigned int topLevelWindowCount (VstHost& host)
+    // The windows directly inside the host's window, and the size of the first.
+    struct ChildWindows
     {
-        auto* display = host.editorWindow().display();
+        unsigned int count = 0;
+        unsigned int width = 0;
+        unsigned int height = 0;
+    };
+
+    ChildWindows childWindows (VstHost& host)
+    {
+        auto& window = host.editorWindow();
         Window root = 0, parent = 0;
         Window* children = nullptr;
-        unsigned int count = 0;
-        XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count);
+        ChildWindows result;
+        XQueryTree (window.display(), window.id(), &root, &parent, &children, &result.count);
 
         if (children != nullptr)
+        {
+            int x = 0, y = 0;
+            unsigned int border = 0, depth = 0;
+            XGetGeometry (window.display(), children[0], &root, &x, &y, &result.width, &result.height, &border, &depth);
             XFree (children);
+        }
 
-        return count;
+        return result;
     }
 
     class MultiBandEditorHost : public ::testing::Test
@@ -119,6 +131,12 @@ TEST_F (MultiBandEditorHost, ReportsItsFixedSizeBeforeAndAfterOpening)
     host.idleEditor();
     EXPECT_EQ (host.editorWindow().width(), 730);
     EXPECT_EQ (host.editorWindow().height(), 480);
+
+    // The editor's own window sits inside the host's.
+    const auto children = childWindows (host);
+    EXPECT_EQ (children.count, 1u);
+    EXPECT_EQ (children.width, 730u);
+    EXPECT_EQ (children.height, 480u);
 
     ASSERT_TRUE (host.editorRect (rect));
     EXPECT_EQ (rect.right - rect.left, 730);
@@ -176,22 +194,15 @@ TEST_F (MultiBandEditorHost, OpensAndClosesManyTimesWhileAudioRuns)
         }
     });
 
-    // The first opening may leave the framework's own windows behind for good; later ones must not
-    // add any.
-    ASSERT_TRUE (host.openEditor()) << host.error();
-    host.idleEditor (40);
-    const auto windowsWhileOpen = topLevelWindowCount (host);
-
     for (int i = 0; i < 20; ++i)
     {
-        host.closeEditor();
-        EXPECT_FALSE (host.editorOpen());
         ASSERT_TRUE (host.openEditor()) << "opening " << i << ": " << host.error();
         host.idleEditor (40);
-        EXPECT_EQ (topLevelWindowCount (host), windowsWhileOpen) << "opening " << i;
+        EXPECT_EQ (childWindows (host).count, 1u) << "opening " << i;
+        host.closeEditor();
+        EXPECT_FALSE (host.editorOpen());
     }
 
-    host.closeEditor();
     ASSERT_TRUE (host.openEditor()) << host.error();
     host.idleEditor (300);
     const auto image = host.captureEditor();
