@@ -16,12 +16,29 @@ namespace
     }
 }
 
+double BlockQuantities::ratio(float ratioValue)
+{
+    return 19.0 * ratioValue * ratioValue + 1.0;
+}
+
+double BlockQuantities::attackTimeMs(float attackValue)
+{
+    return 199.9 * attackValue * attackValue + 0.1;
+}
+
+double BlockQuantities::releaseTimeMs(float releaseValue)
+{
+    return 2950.0 * releaseValue * releaseValue + 50.0;
+}
+
+double BlockQuantities::manualOutputGain(float outputValue)
+{
+    return std::pow(10.0, (outputValue - 0.5f) * 40.0 * 0.05f);
+}
+
 BlockQuantities::BlockQuantities(const CompLimProgram& program, float sampleRate)
 {
     const float thresholdValue = valueOf(program, CompLimProgram::threshold);
-    const float ratioValue = valueOf(program, CompLimProgram::ratio);
-    const float attackValue = valueOf(program, CompLimProgram::attack);
-    const float releaseValue = valueOf(program, CompLimProgram::release);
     const float depthValue = valueOf(program, CompLimProgram::depth);
 
     const double samplesPerMs = static_cast<double>(sampleRate) * 0.001f;
@@ -30,15 +47,15 @@ BlockQuantities::BlockQuantities(const CompLimProgram& program, float sampleRate
 
     slope = valueOf(program, CompLimProgram::limiter) > 0.0f
                 ? 0.0f
-                : static_cast<float>(1.0 / (19.0 * ratioValue * ratioValue + 1.0));
+                : static_cast<float>(1.0 / ratio(valueOf(program, CompLimProgram::ratio)));
 
-    attackCoeff = smoothingCoefficient(samplesPerMs, 199.9 * attackValue * attackValue + 0.1);
-    releaseCoeff = smoothingCoefficient(samplesPerMs, 2950.0 * releaseValue * releaseValue + 50.0);
+    attackCoeff = smoothingCoefficient(samplesPerMs, attackTimeMs(valueOf(program, CompLimProgram::attack)));
+    releaseCoeff = smoothingCoefficient(samplesPerMs, releaseTimeMs(valueOf(program, CompLimProgram::release)));
 
     if (valueOf(program, CompLimProgram::autoMakeUp) > 0.0f)
         outputGain = 1.0 / (threshold + (1.0 - threshold) * slope);
     else
-        outputGain = std::pow(10.0, (valueOf(program, CompLimProgram::output) - 0.5f) * 40.0 * 0.05f);
+        outputGain = manualOutputGain(valueOf(program, CompLimProgram::output));
 
     const float remaining = 1.0f - depthValue;
     depthFactor = remaining * remaining;

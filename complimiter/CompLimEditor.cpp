@@ -1,5 +1,6 @@
 #include "CompLimEditor.h"
 
+#include "BlockQuantities.h"
 #include "CompLimEffect.h"
 #include "ModuleInstance.h"
 
@@ -35,16 +36,18 @@ namespace
         int height;
     };
 
-    struct Knob
+    // A knob or a toggle: the program value it shows, where its bitmap is drawn (a knob's frame, a
+    // toggle's light) and where a press picks it.
+    struct Control
     {
         CompLimProgram::Slot slot;
-        int x; // where its frame is drawn
+        int x;
         int y;
         Area hit;
     };
 
     // In drag-target order: the knob dragged while `dragTarget` is n is knobs[n - 1].
-    constexpr Knob knobs[] = {
+    constexpr Control knobs[] = {
         {CompLimProgram::attack, 14, 56, {18, 59, 55, 54}},
         {CompLimProgram::release, 74, 56, {78, 59, 55, 54}},
         {CompLimProgram::output, 134, 56, {138, 59, 55, 54}},
@@ -57,15 +60,7 @@ namespace
     constexpr int knobDrawnHeight = 54; // the bottom row of a frame is never shown
     constexpr int lastKnobFrame = 128;
 
-    struct Toggle
-    {
-        CompLimProgram::Slot slot;
-        int x; // where its light is drawn
-        int y;
-        Area hit;
-    };
-
-    constexpr Toggle toggles[] = {
+    constexpr Control toggles[] = {
         {CompLimProgram::autoMakeUp, 154, 131, {154, 132, 20, 16}},
         {CompLimProgram::limiter, 385, 131, {385, 132, 20, 16}},
         {CompLimProgram::softclip, 503, 131, {503, 132, 20, 16}},
@@ -166,13 +161,13 @@ namespace
             case 1:
                 length = valueOf(program, CompLimProgram::limiter) != 0.0f
                              ? std::snprintf(text, textCapacity, "Limiter")
-                             : std::snprintf(text, textCapacity, "Rat %.1f:1", 19.0 * ratio * ratio + 1.0);
+                             : std::snprintf(text, textCapacity, "Rat %.1f:1", BlockQuantities::ratio(ratio));
                 break;
             case 2:
-                length = std::snprintf(text, textCapacity, "Atk %.1f ms", 199.9 * attack * attack + 0.1);
+                length = std::snprintf(text, textCapacity, "Atk %.1f ms", BlockQuantities::attackTimeMs(attack));
                 break;
             case 3:
-                length = std::snprintf(text, textCapacity, "Rls %.0f ms", 2950.0 * release * release + 50.0);
+                length = std::snprintf(text, textCapacity, "Rls %.0f ms", BlockQuantities::releaseTimeMs(release));
                 break;
             case 4:
                 length = std::snprintf(text, textCapacity, "Dph %.0f%%", 100.0 * depth);
@@ -181,7 +176,7 @@ namespace
                 length = valueOf(program, CompLimProgram::autoMakeUp) != 0.0f
                              ? std::snprintf(text, textCapacity, "Auto Make-Up")
                              : std::snprintf(text, textCapacity, "Out %.1f dB",
-                                             20.0 * std::log10(std::pow(10.0, (output - 0.5f) * 40 * 0.05f)));
+                                             20.0 * std::log10(BlockQuantities::manualOutputGain(output)));
                 break;
             default:
                 length = std::snprintf(text, textCapacity, "%s",
@@ -207,11 +202,11 @@ namespace
 
         copyBitmap(memory, 0, 0, CompLimEditor::width, CompLimEditor::height, editor.backgroundBitmap, 0, 0);
 
-        for (const Knob& knob : knobs)
+        for (const Control& knob : knobs)
             copyBitmap(memory, knob.x, knob.y, knobFrameSize, knobDrawnHeight, editor.knobStripBitmap,
                        knobFrameSize * knobFrame(valueOf(program, knob.slot)), 0);
 
-        for (const Toggle& toggle : toggles)
+        for (const Control& toggle : toggles)
             if (valueOf(program, toggle.slot) > 0.0f)
                 copyBitmap(memory, toggle.x, toggle.y, lightWidth, lightHeight, editor.ledBitmap, 0, 0);
 
@@ -279,7 +274,7 @@ namespace
                 effect.dragTarget = static_cast<std::uint8_t>(i + 1);
 
         CompLimProgram& program = currentProgramOf(effect);
-        for (const Toggle& toggle : toggles)
+        for (const Control& toggle : toggles)
             if (pointInArea(x, y, toggle.hit))
                 program.value[toggle.slot].store(valueOf(program, toggle.slot) == 0.0f ? 1.0f : 0.0f,
                                                  std::memory_order_relaxed);

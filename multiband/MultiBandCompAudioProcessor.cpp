@@ -7,6 +7,12 @@
 #include <cmath>
 #include <optional>
 
+// The meters are handed the address of a band's left value and find its right value next to it;
+// the audio thread publishes without locks.
+static_assert (sizeof (MultiBandCompAudioProcessor::gainReductionDb)
+               == sizeof (std::atomic<float>) * MultiBandCompAudioProcessor::numBands * MultiBandCompAudioProcessor::numChannels);
+static_assert (std::atomic<float>::is_always_lock_free);
+
 namespace
 {
     const juce::Identifier stateType { "savedParams" };

@@ -81,7 +81,8 @@ namespace Saturation
         return bitsOf<float> (bitsOf<std::uint32_t> (result) | nanBits);
     }
 
-    inline float saturate (float x, float drive) noexcept
+    // x + 0.2 x^3 + 0.06 x^5, built in two steps in double precision, each rounded to single.
+    inline float polynomial (float x) noexcept
     {
         // x * x of two floats is exact in double, so x^3 = x^2 * x is rounded once, like pow (x, 3.0),
         // and x^5 differs from pow (x, 5.0) by a rounding far below single precision.
@@ -91,8 +92,11 @@ namespace Saturation
         const double xFifth = xSquared * xSquared * xd;
 
         const auto p = static_cast<float> (xd + static_cast<double> (0.2f) * xCubed);
-        const auto q = static_cast<float> (static_cast<double> (p) + static_cast<double> (0.06f) * xFifth);
+        return static_cast<float> (static_cast<double> (p) + static_cast<double> (0.06f) * xFifth);
+    }
 
-        return hyperbolicTangent (q * drive);
+    inline float saturate (float x, float drive) noexcept
+    {
+        return hyperbolicTangent (polynomial (x) * drive);
     }
 }

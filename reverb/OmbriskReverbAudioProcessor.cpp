@@ -1,14 +1,12 @@
 #include "OmbriskReverbAudioProcessor.h"
 #include "OmbriskReverbAudioProcessorEditor.h"
+#include "ParameterIDs.h"
 #include "SoftClip.h"
 
 #include <memory>
 
 namespace
 {
-const juce::String mixID { "mix" };
-const juce::String decayID { "decay" };
-const juce::String masterBypassID { "masterBypass" };
 const juce::Identifier stateType { "parameters" };
 const juce::String parameterTag { "PARAM" };
 
@@ -26,11 +24,11 @@ constexpr float softClipThreshold = 0.75f;
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
 {
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
-    layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { mixID, 0 }, "mix", 0.0f, 1.0f, 0.5f));
-    layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { decayID, 0 }, "Decay",
+    layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { ParameterIDs::mix, 0 }, "mix", 0.0f, 1.0f, 0.5f));
+    layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { ParameterIDs::decay, 0 }, "Decay",
                                                              juce::NormalisableRange<float> (0.01f, 60.0f, 0.1f, 1.0f),
                                                              0.5f));
-    layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { masterBypassID, 0 }, "MasterBypass", false));
+    layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { ParameterIDs::masterBypass, 0 }, "MasterBypass", false));
     return layout;
 }
 
@@ -70,8 +68,8 @@ OmbriskReverbAudioProcessor::OmbriskReverbAudioProcessor()
       reverbRight (createNetwork (initialNetworkRate)),
       latestRt60 (initialRt60)
 {
-    apvts.addParameterListener (decayID, this);
-    apvts.addParameterListener (masterBypassID, this);
+    apvts.addParameterListener (ParameterIDs::decay, this);
+    apvts.addParameterListener (ParameterIDs::masterBypass, this);
 }
 
 OmbriskReverbAudioProcessor::~OmbriskReverbAudioProcessor()
@@ -107,9 +105,10 @@ void OmbriskReverbAudioProcessor::prepareToPlay (double sampleRate, int)
 void OmbriskReverbAudioProcessor::followLatestSettings()
 {
     // A listener running now writes its value to the new networks after storing it, so repeating
-    // until the stored values hold still leaves the newest setting in place.
+    // until no setting came in meanwhile leaves the newest one in place.
     for (;;)
     {
+        const unsigned storedBefore = settingsStored.load();
         const float rt60 = latestRt60.load();
         const bool bypass = latestBypass.load();
 
@@ -118,7 +117,7 @@ void OmbriskReverbAudioProcessor::followLatestSettings()
         reverbLeft.load()->setBypassed (bypass);
         reverbRight.load()->setBypassed (bypass);
 
-        if (latestRt60.load() == rt60 && latestBypass.load() == bypass)
+        if (settingsStored.load() == storedBefore)
             return;
     }
 }
@@ -141,7 +140,7 @@ void OmbriskReverbAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer
     if (buffer.getNumChannels() < 2)
         return;
 
-    const float mix = apvts.getRawParameterValue (mixID)->load();
+    const float mix = apvts.getRawParameterValue (ParameterIDs::mix)->load();
     const float dryGain = 1.0f - mix;
 
     auto& left = *reverbLeft.load (std::memory_order_relaxed);
@@ -276,16 +275,17 @@ void OmbriskReverbAudioProcessor::setStateInformation (const void* data, int siz
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
 
     // The networks follow the restored settings even where a value did not change.
-    parameterChanged (decayID, apvts.getRawParameterValue (decayID)->load());
-    parameterChanged (masterBypassID, apvts.getRawParameterValue (masterBypassID)->load());
+    parameterChanged (ParameterIDs::decay, apvts.getRawParameterValue (ParameterIDs::decay)->load());
+    parameterChanged (ParameterIDs::masterBypass, apvts.getRawParameterValue (ParameterIDs::masterBypass)->load());
 }
 
 void OmbriskReverbAudioProcessor::parameterChanged (const juce::String& parameterID, float newValue)
 {
-    if (parameterID == masterBypassID)
+    if (parameterID == ParameterIDs::masterBypass)
     {
         const bool bypass = newValue != 0.0f;
         latestBypass.store (bypass);
+        settingsStored.fetch_add (1);
 
         const int ticket = listenerGate.enter();
         reverbLeft.load()->setBypassed (bypass);
@@ -293,10 +293,11 @@ void OmbriskReverbAudioProcessor::parameterChanged (const juce::String& paramete
         listenerGate.leave (ticket);
     }
 
-    if (parameterID == decayID)
+    if (parameterID == ParameterIDs::decay)
     {
         const auto rt60 = static_cast<float> (static_cast<double> (newValue) * rt60PerDecay);
         latestRt60.store (rt60);
+        settingsStored.fetch_add (1);
 
         const int ticket = listenerGate.enter();
         reverbLeft.load()->setRt60 (rt60);

@@ -71,8 +71,11 @@ private:
     ListenerGate listenerGate;
 
     // The settings the listener was last given; prepareToPlay carries them over to new networks.
+    // The listener counts each setting it stores, so prepareToPlay can tell whether one came in
+    // while it was carrying them over.
     std::atomic<float> latestRt60;
     std::atomic<bool> latestBypass { false };
+    std::atomic<unsigned> settingsStored { 0 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OmbriskReverbAudioProcessor)
 };

@@ -1,5 +1,6 @@
 #include "OmbriskReverbAudioProcessorEditor.h"
 #include "OmbriskReverbAudioProcessor.h"
+#include "ParameterIDs.h"
 
 #include <BinaryData.h>
 
@@ -83,9 +84,9 @@ OmbriskReverbAudioProcessorEditor::OmbriskReverbAudioProcessorEditor (OmbriskRev
 
     backgroundImage = juce::ImageCache::getFromMemory (BinaryData::backgroundPng, BinaryData::backgroundPngSize);
 
-    mixAttachment = std::make_unique<SliderAttachment> (valueTreeState, "mix", *mixKnob);
-    bypassAttachment = std::make_unique<ButtonAttachment> (valueTreeState, "masterBypass", *bypassButton);
-    decayAttachment = std::make_unique<SliderAttachment> (valueTreeState, "decay", *decayKnob);
+    mixAttachment = std::make_unique<SliderAttachment> (valueTreeState, ParameterIDs::mix, *mixKnob);
+    bypassAttachment = std::make_unique<ButtonAttachment> (valueTreeState, ParameterIDs::masterBypass, *bypassButton);
+    decayAttachment = std::make_unique<SliderAttachment> (valueTreeState, ParameterIDs::decay, *decayKnob);
 
     setSize (editorWidth, editorHeight);
 

@@ -63,6 +63,7 @@ void SmallKnob::SmallKnobLaF::drawRotarySlider (juce::Graphics& g, int x, int, i
     const auto radius = diameter / 2.0f;
     const auto left = (float) x + (float) width / 2.0f - radius;
     const juce::Rectangle<float> knob { left, 0.0f, diameter, diameter };
+    const juce::Rectangle<float> caption { -0.37f * diameter, diameter + 10.0f, 2.0f * diameter, 12.0f };
     const auto angle = startAngle + sliderPos * (endAngle - startAngle);
 
     juce::Path shadowShape;
@@ -75,14 +76,26 @@ void SmallKnob::SmallKnobLaF::drawRotarySlider (juce::Graphics& g, int x, int, i
 
     g.setColour (captionColour);
     g.setFont (juce::Font (12.0f, juce::Font::plain));
-    g.drawText (slider.getName(),
-                juce::Rectangle<float> (-0.37f * diameter, diameter + 10.0f, 2.0f * diameter, 12.0f),
-                juce::Justification::centredTop, false);
+    g.drawText (slider.getName(), caption, juce::Justification::centredTop, false);
+
+    // Until the knob has an image buffer, its unclipped drawing lands straight on the window, and
+    // the shadow and the caption reach past the knob's bounds, which the knob's own repaints do
+    // not cover: the window redraws that neighbourhood once the knob draws into its buffer.
+    const bool drewOntoParent = slider.getCachedComponentImage() == nullptr;
 
     slider.setBufferedToImage (true);
 
     if (auto* smallKnob = dynamic_cast<SmallKnob*> (&slider))
         smallKnob->hitCircle = { left + radius, radius, radius };
+
+    if (auto* parent = slider.getParentComponent(); parent != nullptr && drewOntoParent)
+    {
+        const auto shadowArea = (shadowShape.getBounds().getSmallestIntegerContainer() + shadow.offset)
+                                    .expanded (shadow.radius + 1);
+        const auto drawn = shadowArea.getUnion (caption.getSmallestIntegerContainer())
+                                     .getUnion (knob.getSmallestIntegerContainer());
+        parent->repaint (drawn + slider.getPosition());
+    }
 }
 
 juce::Font SmallKnob::SmallKnobLaF::getSliderPopupFont (juce::Slider&)

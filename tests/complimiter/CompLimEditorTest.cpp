@@ -5,6 +5,7 @@
 
 #include "CompLimEditor.h"
 #include "CompLimEffect.h"
+#include "X11TestSupport.h"
 
 #include <EditorWindow.h>
 #include <RgbImage.h>
@@ -16,9 +17,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-// Last: the X11 headers define macros such as None and Bool.
-#include <X11/Xlib.h>
 
 namespace
 {
@@ -193,6 +191,9 @@ namespace
             {CompLimProgram::release, 1.0f, 3, "Rls 3000 ms"},
             {CompLimProgram::depth, 0.5f, 4, "Dph 50%"},
             {CompLimProgram::autoMakeUp, 1.0f, 5, "Auto Make-Up"},
+            // The block routine's own gain here is -19.7499996 dB: single-precision arithmetic in
+            // the read-out would round it to -19.75 and show -19.8.
+            {CompLimProgram::output, 0.00625000894f, 5, "Out -19.7 dB"},
             {CompLimProgram::softclip, 0.0f, 6, "Normal"},
         };
 
@@ -553,28 +554,14 @@ namespace
         EXPECT_FALSE(win32::isClassRegistered("VSTEditorClass"));
     }
 
-    unsigned childWindowCount(Display* display, unsigned long window)
-    {
-        ::Window root = 0;
-        ::Window parent = 0;
-        ::Window* children = nullptr;
-        unsigned count = 0;
-        XSync(display, False);
-        if (XQueryTree(display, window, &root, &parent, &children, &count) == 0)
-            return 0;
-        if (children != nullptr)
-            XFree(children);
-        return count;
-    }
-
     TEST(EditorWindowLife, OpensAChildOfTheHostWindowAndCloseRemovesIt)
     {
         OpenEditor open;
-        EXPECT_EQ(childWindowCount(open.parent.display(), open.parent.id()), 1u);
+        EXPECT_EQ(childWindows(open.parent.display(), open.parent.id()).size(), 1u);
         EXPECT_NE(win32::nativeWindowOf(open.editor->window), 0ul);
 
         open.editor->close();
-        EXPECT_EQ(childWindowCount(open.parent.display(), open.parent.id()), 0u);
+        EXPECT_EQ(childWindows(open.parent.display(), open.parent.id()).size(), 0u);
         open.editor->close(); // a second close from the host changes nothing
         open.editor->idle();  // nor does idle without a window
         EXPECT_EQ(openEditorCount, 0);
@@ -588,7 +575,7 @@ namespace
         open.effect.reset(); // deletes the editor, window still open
         open.editor = nullptr;
 
-        EXPECT_EQ(childWindowCount(open.parent.display(), open.parent.id()), 0u);
+        EXPECT_EQ(childWindows(open.parent.display(), open.parent.id()).size(), 0u);
         EXPECT_EQ(openEditorCount, 0);
         EXPECT_FALSE(win32::isClassRegistered("VSTEditorClass"));
     }

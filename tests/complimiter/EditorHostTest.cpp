@@ -5,6 +5,7 @@
 
 #include "FakePointer.h"
 #include "VstHost.h"
+#include "X11TestSupport.h"
 
 #include <stb_image.h>
 
@@ -19,25 +20,6 @@
 
 namespace
 {
-    // Holds one connection to the X server for the whole run: a server without clients resets and
-    // turns away the connections that arrive meanwhile, which a desktop session never lets happen.
-    class XSessionEnvironment : public ::testing::Environment
-    {
-    public:
-        void SetUp() override { session = XOpenDisplay(nullptr); }
-        void TearDown() override
-        {
-            if (session != nullptr)
-                XCloseDisplay(session);
-        }
-
-    private:
-        Display* session = nullptr;
-    };
-
-    [[maybe_unused]] ::testing::Environment* const xSession =
-        ::testing::AddGlobalTestEnvironment(new XSessionEnvironment);
-
     const std::string libraryPath = LUMAVERD_LIBRARY;
 
     constexpr VstInt32 limiterParameter = 2;
@@ -82,22 +64,6 @@ namespace
         return shown;
     }
 
-    std::vector<::Window> childrenOf(Display* display, ::Window window)
-    {
-        ::Window root = 0;
-        ::Window parent = 0;
-        ::Window* children = nullptr;
-        unsigned count = 0;
-        XSync(display, False);
-        std::vector<::Window> found;
-        if (XQueryTree(display, window, &root, &parent, &children, &count) != 0 && children != nullptr)
-        {
-            found.assign(children, children + count);
-            XFree(children);
-        }
-        return found;
-    }
-
     std::size_t openFileCount()
     {
         return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
@@ -134,7 +100,7 @@ namespace
         ASSERT_TRUE(host.openEditor()) << host.error();
 
         Display* display = host.editorWindow().display();
-        const std::vector<::Window> children = childrenOf(display, host.editorWindow().id());
+        const std::vector<unsigned long> children = childWindows(display, host.editorWindow().id());
         ASSERT_EQ(children.size(), 1u);
         XWindowAttributes attributes{};
         ASSERT_NE(XGetWindowAttributes(display, children[0], &attributes), 0);
@@ -157,30 +123,28 @@ namespace
         host.closeEditor();
     }
 
-    // Screen position of the host window while a test drives the pointer: a place of its own, so
-    // that windows of tests running beside it do not cover it.
-    constexpr int hostX = 640;
-    constexpr int hostY = 700;
-
     TEST_F(LumaverdEditor, FollowsARealPointerDragAndClick)
     {
         FakePointer pointer;
         std::string reason;
         ASSERT_TRUE(pointer.available(reason)) << reason;
         ASSERT_TRUE(host.openEditor()) << host.error();
-        Display* display = host.editorWindow().display();
-        XMoveWindow(display, host.editorWindow().id(), hostX, hostY);
-        XRaiseWindow(display, host.editorWindow().id());
-        XSync(display, False);
+        pointer.bringToStage(host.editorWindow().display(), host.editorWindow().id());
         host.idleEditor(30);
 
         const auto moveTo = [&](int x, int y) {
-            pointer.moveTo(hostX + x, hostY + y);
+            pointer.moveTo(x, y);
             host.idleEditor(30);
         };
         const auto button = [&](bool down) {
             pointer.leftButton(down);
             host.idleEditor(30);
+        };
+        // The server may hand the events over a little later on a busy machine.
+        const auto idleUntilParameterIs = [&](VstInt32 index, float value) {
+            for (int wait = 0; wait < 100 && std::fabs(host.getParameter(index) - value) > 1e-5f; ++wait)
+                host.idleEditor(20);
+            return host.getParameter(index);
         };
 
         moveTo(40, 90);
@@ -188,7 +152,7 @@ namespace
         moveTo(40, 75);
         moveTo(42, 60);
         button(false);
-        EXPECT_NEAR(host.getParameter(attackParameter), 0.48f, 1e-5f);
+        EXPECT_NEAR(idleUntilParameterIs(attackParameter, 0.48f), 0.48f, 1e-5f);
 
         moveTo(40, 20); // after the release, moving changes nothing
         EXPECT_NEAR(host.getParameter(attackParameter), 0.48f, 1e-5f);
@@ -196,7 +160,7 @@ namespace
         moveTo(395, 140);
         button(true);
         button(false);
-        EXPECT_EQ(host.getParameter(limiterParameter), 1.0f);
+        EXPECT_EQ(idleUntilParameterIs(limiterParameter, 1.0f), 1.0f);
 
         // Some audio, so that the meters show in the picture.
         vsthost::FloatBuffers inputs(2, 512);
@@ -223,10 +187,10 @@ namespace
         {
             ASSERT_TRUE(host.openEditor()) << host.error();
             host.idleEditor(15);
-            ASSERT_EQ(childrenOf(host.editorWindow().display(), host.editorWindow().id()).size(), 1u);
+            ASSERT_EQ(childWindows(host.editorWindow().display(), host.editorWindow().id()).size(), 1u);
 
             host.dispatch(effEditClose);
-            EXPECT_TRUE(childrenOf(host.editorWindow().display(), host.editorWindow().id()).empty());
+            EXPECT_TRUE(childWindows(host.editorWindow().display(), host.editorWindow().id()).empty());
             host.closeEditor(); // hosts often send a second close
             if (round == 0)
                 filesAfterFirst = openFileCount();

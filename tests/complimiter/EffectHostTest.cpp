@@ -124,32 +124,34 @@ TEST_F(LoadedEffect, CallsTheHostOnlyForTheVersion)
 }
 
 // Every dispatcher opcode with the same harmless arguments: index 0, value 0, a zeroed buffer, opt 0.
-// Opening and closing the editor window need a parent window and are asked separately.
+// The opcodes are the interface's published numbers, so that a wrong number in our header shows
+// here. Closing the effect and opening and closing the editor window are asked separately.
 TEST_F(LoadedEffect, AnswersEveryOpcode)
 {
+    constexpr VstInt32 closeOpcode = 1, editOpenOpcode = 14, editCloseOpcode = 15;
     const std::map<VstInt32, VstIntPtr> answers = {
-        {effGetProgram, 0},
-        {effIdentify, 0x4E764566}, // NvEf
-        {effCanBeAutomated, 1},
-        {effGetNumProgramCategories, 1},
-        {effGetProgramNameIndexed, 1},
-        {effConnectInput, 1},
-        {effConnectOutput, 1},
-        {effSetBlockSizeAndSampleRate, 1},
-        {effGetEffectName, 1},
-        {effGetVendorString, 1},
-        {effGetProductString, 1},
-        {effKeysRequired, 1},
-        {effGetVstVersion, 2200},
-        {effGetCurrentMidiProgram, -1},
-        {effEditGetRect, 1},
-        {effEditKeyDown, -1},
-        {effEditKeyUp, -1},
+        {3, 0},           // effGetProgram
+        {13, 1},          // effEditGetRect
+        {22, 0x4E764566}, // effIdentify: NvEf
+        {26, 1},          // effCanBeAutomated
+        {28, 1},          // effGetNumProgramCategories
+        {29, 1},          // effGetProgramNameIndexed
+        {31, 1},          // effConnectInput
+        {32, 1},          // effConnectOutput
+        {43, 1},          // effSetBlockSizeAndSampleRate
+        {45, 1},          // effGetEffectName
+        {47, 1},          // effGetVendorString
+        {48, 1},          // effGetProductString
+        {57, 1},          // effKeysRequired
+        {58, 2200},       // effGetVstVersion
+        {59, -1},         // effEditKeyDown
+        {60, -1},         // effEditKeyUp
+        {63, -1},         // effGetCurrentMidiProgram
     };
 
     for (VstInt32 opcode = -2; opcode < 300; ++opcode)
     {
-        if (opcode == effClose || opcode == effEditOpen || opcode == effEditClose)
+        if (opcode == closeOpcode || opcode == editOpenOpcode || opcode == editCloseOpcode)
             continue;
         alignas(8) char buffer[512] = {};
         const auto row = answers.find(opcode);

@@ -45,9 +45,16 @@ bool FakePointer::available(std::string& reason) const
     return false;
 }
 
+void FakePointer::bringToStage(Display* windowDisplay, unsigned long window)
+{
+    XMoveWindow(windowDisplay, window, stageX, stageY);
+    XRaiseWindow(windowDisplay, window);
+    XSync(windowDisplay, False);
+}
+
 void FakePointer::moveTo(int x, int y)
 {
-    XTestFakeMotionEvent(display, -1, x, y, 0);
+    XTestFakeMotionEvent(display, -1, stageX + x, stageY + y, 0);
     XSync(display, False);
 }
 

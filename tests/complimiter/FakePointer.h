@@ -4,9 +4,14 @@
 
 struct _XDisplay;
 
-// The X server's pointer, moved and clicked through XTest as a person's mouse would be. The pointer
-// is one for the whole display, so tests that move it take turns: a FakePointer holds a lock (per
-// display) for its whole life, and other test processes wait for it.
+// The X server's pointer, moved and clicked through XTest as a person's mouse would be, on a stage:
+// a place on the screen that no other test's window reaches, where the test puts the window the
+// pointer works in.
+//
+// There is one pointer for the whole display, so the tests that use it take turns: CTest runs them
+// one at a time through the resource lock `xpointer` (given to every test whose name contains
+// RealPointer), and a FakePointer also holds a lock file per display for its whole life, for test
+// programs started by hand side by side.
 class FakePointer
 {
 public:
@@ -19,11 +24,18 @@ public:
     // Whether the display and its XTest extension are there; why not, otherwise.
     bool available(std::string& reason) const;
 
-    // Screen coordinates.
+    // Moves a top-level window (on its own connection) to the stage and raises it above the others.
+    void bringToStage(_XDisplay* windowDisplay, unsigned long window);
+
+    // Coordinates relative to the top-left corner of the window on the stage.
     void moveTo(int x, int y);
     void leftButton(bool down);
 
 private:
+    // The stage's top-left corner on the screen.
+    static constexpr int stageX = 640;
+    static constexpr int stageY = 700;
+
     _XDisplay* display = nullptr;
     int lockFile = -1;
 };

@@ -6,6 +6,9 @@
 
 #include "FakePointer.h"
 
+#include <EditorWindow.h>
+#include <RgbImage.h>
+
 #include <win32/EmbeddedResources.h>
 #include <win32/Win32.h>
 #include <win32/Win32Testing.h>
@@ -26,31 +29,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-// Last: the X11 headers define macros such as None and Bool.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 namespace
 {
-    // Holds one connection to the X server for the whole run: a server without clients resets and
-    // turns away the connections that arrive meanwhile, which a desktop session never lets happen.
-    class XSessionEnvironment : public ::testing::Environment
-    {
-    public:
-        void SetUp() override { session = XOpenDisplay(nullptr); }
-        void TearDown() override
-        {
-            if (session != nullptr)
-                XCloseDisplay(session);
-        }
-
-    private:
-        Display* session = nullptr;
-    };
-
-    [[maybe_unused]] ::testing::Environment* const xSession =
-        ::testing::AddGlobalTestEnvironment(new XSessionEnvironment);
-
     // A memory context with a bitmap of its own selected, as the editor makes them.
     class MemoryCanvas
     {
@@ -252,29 +232,17 @@ namespace
         return DefWindowProcA(window, message, wParam, lParam);
     }
 
-    // A top-level X11 window away from the screen's corner, holding one child window of ours.
+    // A host-like top-level X11 window holding one child window of ours.
     class ChildWindowTest : public ::testing::Test
     {
     protected:
-        // A place of its own on the screen, so that windows of tests running beside it do not cover it.
-        static constexpr int parentX = 900;
-        static constexpr int parentY = 300;
         static constexpr int childX = 10;
         static constexpr int childY = 20;
 
         void SetUp() override
         {
-            display = XOpenDisplay(nullptr);
-            ASSERT_NE(display, nullptr) << "no X display";
-            const int screen = DefaultScreen(display);
-            parent = XCreateSimpleWindow(display, RootWindow(display, screen), parentX, parentY, 300, 200, 0,
-                                         BlackPixel(display, screen), BlackPixel(display, screen));
-            XSelectInput(display, parent, StructureNotifyMask);
-            XMapWindow(display, parent);
-            XEvent event;
-            do
-                XNextEvent(display, &event);
-            while (event.type != MapNotify);
+            std::string error;
+            ASSERT_TRUE(parent.create(300, 200, error)) << error;
 
             recorded.clear();
             paints = 0;
@@ -283,8 +251,8 @@ namespace
             windowClass.lpszClassName = "RecordingClass";
             ASSERT_NE(RegisterClassA(&windowClass), 0);
             window = CreateWindowExA(0, "RecordingClass", "", WS_CHILD | WS_VISIBLE, childX, childY, 100, 50,
-                                     reinterpret_cast<HWND>(static_cast<ULONG_PTR>(parent)), nullptr, nullptr,
-                                     nullptr);
+                                     reinterpret_cast<HWND>(static_cast<ULONG_PTR>(parent.id())), nullptr,
+                                     nullptr, nullptr);
             ASSERT_NE(window, nullptr);
         }
 
@@ -292,42 +260,40 @@ namespace
         {
             DestroyWindow(window);
             UnregisterClassA("RecordingClass", nullptr);
-            XDestroyWindow(display, parent);
-            XCloseDisplay(display);
         }
 
-        // Delivers the window's messages for a while, as an idle call does.
-        void dispatchFor(std::chrono::milliseconds time)
+        // Delivers the window's messages, as idle calls do, until `done` holds or a few seconds
+        // have passed; answers whether it holds.
+        template <typename Condition>
+        bool dispatchUntil(Condition done)
         {
-            const auto end = std::chrono::steady_clock::now() + time;
-            do
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (!done() && std::chrono::steady_clock::now() < deadline)
             {
                 MSG message;
                 while (PeekMessageA(&message, window, 0, 0, PM_REMOVE))
                     DispatchMessageA(&message);
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            } while (std::chrono::steady_clock::now() < end);
+            }
+            return done();
         }
 
-        Display* display = nullptr;
-        ::Window parent = 0;
+        vsthost::EditorWindow parent;
         HWND window = nullptr;
     };
 
-    TEST_F(ChildWindowTest, XPointerEventsArriveAsMouseMessagesWithWindowsPacking)
+    TEST_F(ChildWindowTest, RealPointerEventsArriveAsMouseMessagesWithWindowsPacking)
     {
         FakePointer pointer;
         std::string reason;
         ASSERT_TRUE(pointer.available(reason)) << reason;
-        XRaiseWindow(display, parent);
-        XSync(display, False);
+        pointer.bringToStage(parent.display(), parent.id());
 
-        const auto pointerTo = [&](int x, int y) { pointer.moveTo(parentX + childX + x, parentY + childY + y); };
+        const auto pointerTo = [&](int x, int y) { pointer.moveTo(childX + x, childY + y); };
         pointerTo(20, 30);
         pointer.leftButton(true);
         pointerTo(25, -20); // above the window: the press keeps the pointer ours
         pointer.leftButton(false);
-        dispatchFor(std::chrono::milliseconds(200));
 
         const auto find = [](UINT message, LPARAM lParam) {
             for (std::size_t i = 0; i < recorded.size(); ++i)
@@ -335,6 +301,7 @@ namespace
                     return static_cast<int>(i);
             return -1;
         };
+        dispatchUntil([&] { return find(WM_LBUTTONUP, MAKELPARAM(25, static_cast<WORD>(-20))) >= 0; });
         const int down = find(WM_LBUTTONDOWN, MAKELPARAM(20, 30));
         const int above = find(WM_MOUSEMOVE, MAKELPARAM(25, static_cast<WORD>(-20)));
         const int up = find(WM_LBUTTONUP, MAKELPARAM(25, static_cast<WORD>(-20)));
@@ -349,7 +316,7 @@ namespace
 
     TEST_F(ChildWindowTest, WmPaintWaitsUntilTheWindowIsPaintedAndReachesTheXWindow)
     {
-        dispatchFor(std::chrono::milliseconds(50)); // the first exposure
+        ASSERT_TRUE(dispatchUntil([] { return paints > 0; })) << "the first exposure";
         paints = 0;
 
         MSG message;
@@ -362,11 +329,11 @@ namespace
         EXPECT_EQ(paints, 1);
         EXPECT_FALSE(PeekMessageA(&message, window, 0, 0, PM_REMOVE));
 
-        // What the window procedure painted is on the X11 window.
-        XImage* shown = XGetImage(display, win32::nativeWindowOf(window), 0, 0, 100, 50, AllPlanes, ZPixmap);
-        ASSERT_NE(shown, nullptr);
-        EXPECT_EQ(XGetPixel(shown, 50, 25) & 0xFFFFFF, 0xFF0000u);
-        XDestroyImage(shown);
+        // What the window procedure painted reaches the X11 window (the server may take a moment).
+        const auto shown = [&] { return parent.capture().pixel(childX + 50, childY + 25); };
+        for (int wait = 0; wait < 100 && shown() != 0xFF0000u; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(shown(), 0xFF0000u);
     }
 
     TEST_F(ChildWindowTest, DefaultProcedureValidatesAWindowItLeavesUnpainted)

@@ -44,6 +44,59 @@ INSTANTIATE_TEST_SUITE_P (Layouts, BusLayoutTest,
                        LayoutCase { "quadToQuad", Set::quadraphonic(), Set::quadraphonic(), false }),
     [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
+TEST (ProcessorParameters, KindsRangesDefaultsAndVersionHintsInHostOrder)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    MultiBandCompAudioProcessor processor;
+
+    // The defaults as the parameters hold them: JUCE snaps each to its interval (attack 3.6 to 3.5).
+    struct Shape { std::string id; bool isSwitch; float start, end, interval, skew, defaultValue; };
+    std::vector<Shape> shapes {
+        { "crossoverFreqB", false, 20.0f, 15000.0f, 1.0f, 0.25f, 100.0f },
+        { "crossoverFreqA", false, 20.0f, 15000.0f, 1.0f, 0.25f, 1000.0f },
+        { "crossoverFreqC", false, 20.0f, 15000.0f, 1.0f, 0.25f, 10000.0f },
+        { "lock", true, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f },
+    };
+
+    for (int n = 1; n <= 4; ++n)
+    {
+        const auto band = std::to_string (n);
+        shapes.push_back ({ "threshold" + band, false, -40.0f, 0.0f, 0.1f, 1.0f, -24.0f });
+        shapes.push_back ({ "attack" + band, false, 0.5f, 100.0f, 0.5f, 1.0f, 3.5f });
+        shapes.push_back ({ "release" + band, false, 1.0f, 1100.0f, 1.0f, 1.0f, 150.0f });
+        shapes.push_back ({ "ratio" + band, false, 1.0f, 16.0f, 1.0f, 1.0f, 4.0f });
+        shapes.push_back ({ "makeUp" + band, false, -10.0f, 20.0f, 0.1f, 1.0f, 12.0f });
+        shapes.push_back ({ "solo" + band, true, 0.0f, 1.0f, 1.0f, 1.0f, 0.0f });
+    }
+
+    const auto& parameters = processor.getParameters();
+    ASSERT_EQ (parameters.size(), static_cast<int> (shapes.size()));
+
+    for (size_t i = 0; i < shapes.size(); ++i)
+    {
+        const auto& shape = shapes[i];
+        auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (parameters[static_cast<int> (i)]);
+        ASSERT_NE (parameter, nullptr) << "index " << i;
+        SCOPED_TRACE (shape.id);
+
+        EXPECT_EQ (parameter->getParameterID(), juce::String (shape.id));
+        EXPECT_EQ (parameter->getVersionHint(), 1);
+        EXPECT_EQ (dynamic_cast<juce::AudioParameterBool*> (parameter) != nullptr, shape.isSwitch);
+        EXPECT_EQ (dynamic_cast<juce::AudioParameterFloat*> (parameter) != nullptr, ! shape.isSwitch);
+        EXPECT_FLOAT_EQ (parameter->convertFrom0to1 (parameter->getDefaultValue()), shape.defaultValue);
+
+        if (shape.isSwitch)
+            continue;
+
+        const auto& range = parameter->getNormalisableRange();
+        EXPECT_EQ (range.start, shape.start);
+        EXPECT_EQ (range.end, shape.end);
+        EXPECT_EQ (range.interval, shape.interval);
+        EXPECT_EQ (range.skew, shape.skew);
+        EXPECT_FALSE (range.symmetricSkew);
+    }
+}
+
 TEST_F (ProcessorFixture, FreshProcessorPublishesNoGainReduction)
 {
     for (auto& bandValues : processor.gainReductionDb)
@@ -66,6 +119,18 @@ TEST_F (ProcessorFixture, PublishesTheBlocksGainReductionAsPositiveDecibelsBandB
         EXPECT_NEAR (processor.gainReductionDb[b][0].load(), expected, 0.005f) << "band " << b + 1;
         EXPECT_EQ (processor.gainReductionDb[b][1].load(), processor.gainReductionDb[b][0].load());
     }
+
+    // A bypassed block passes the audio and leaves the published values alone.
+    juce::AudioBuffer<float> bypassed (2, blockSize);
+    fill (bypassed, 0, noise (1.0f));
+    const juce::AudioBuffer<float> input (bypassed);
+    processor.processBlockBypassed (bypassed, midi);
+
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < blockSize; ++i)
+            ASSERT_EQ (bypassed.getSample (ch, i), input.getSample (ch, i));
+
+    EXPECT_NEAR (processor.gainReductionDb[2][0].load(), 8.97f, 0.005f);
 
     // The next block without compression publishes zeros again.
     engine.bandEnvelope[2] = 0.0f;

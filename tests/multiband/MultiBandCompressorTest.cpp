@@ -21,21 +21,22 @@ namespace
     };
 
     // The polynomial exactly as defined, with the runtime's double-precision power.
-    float polynomial (float x)
+    float definedPolynomial (float x)
     {
         const auto p = static_cast<float> (x + static_cast<double> (0.2f) * std::pow (static_cast<double> (x), 3.0));
         return static_cast<float> (p + static_cast<double> (0.06f) * std::pow (static_cast<double> (x), 5.0));
     }
 
-    // The curve with tanh rounded once from extended precision, and with the runtime's tanhf.
+    // The curve with tanh rounded once from extended precision, and exactly as defined, with the
+    // runtime's tanhf.
     float roundedSaturation (float x, float drive)
     {
-        return static_cast<float> (std::tanh (static_cast<long double> (polynomial (x) * drive)));
+        return static_cast<float> (std::tanh (static_cast<long double> (definedPolynomial (x) * drive)));
     }
 
-    float runtimeSaturation (float x, float drive)
+    float definedSaturation (float x, float drive)
     {
-        return std::tanh (polynomial (x) * drive);
+        return std::tanh (definedPolynomial (x) * drive);
     }
 
     int ulpDistance (float a, float b)
@@ -69,6 +70,19 @@ TEST (Saturation, DriveFactorsAreTheSinglePrecisionProducts)
     EXPECT_EQ (Saturation::outputDrive, 0.9025f);
 }
 
+TEST (Saturation, PolynomialEqualsTheDefinedPowersBitForBit)
+{
+    // Floats of both signs from about 1e-6 to 1e3 in magnitude.
+    for (std::uint32_t bits = 0x358637bdu; bits < 0x447a0000u; bits += 97)
+    {
+        for (const auto sign : { 0u, 0x80000000u })
+        {
+            const auto x = Saturation::bitsOf<float> (bits | sign);
+            ASSERT_EQ (Saturation::polynomial (x), definedPolynomial (x)) << "x = " << x;
+        }
+    }
+}
+
 TEST (Saturation, IsTheDefinedCurveRoundedToSinglePrecision)
 {
     // The runtime's tanhf is itself up to 2 units in the last place off the rounded tanh.
@@ -85,7 +99,7 @@ TEST (Saturation, IsTheDefinedCurveRoundedToSinglePrecision)
             const auto result = Saturation::saturate (x, drive);
             const auto distance = ulpDistance (result, roundedSaturation (x, drive));
             ASSERT_LE (distance, 1) << "x = " << x;
-            ASSERT_LE (ulpDistance (result, runtimeSaturation (x, drive)), 2) << "x = " << x;
+            ASSERT_LE (ulpDistance (result, definedSaturation (x, drive)), 2) << "x = " << x;
             differing += distance != 0 ? 1 : 0;
         }
     }
@@ -186,6 +200,15 @@ TEST_F (CrossoverTest, AllThreeAtOneFrequencyOnTheFirstBlock)
     });
 }
 
+TEST_F (CrossoverTest, SpacingFactorsAreTheSinglePrecisionConstants)
+{
+    // 0.8f * 1002 and 0.8f * 9001 round to other floats than 0.8 * 1002 and 0.8 * 9001 in double.
+    runSteps ({
+        { { { "crossoverFreqA", 1002.0f }, { "crossoverFreqC", 9001.0f } },
+          100.0f, 1002.0f, 9001.0f, { 125.0f, 1252.5f, 7200.80029f, 801.600037f } },
+    });
+}
+
 TEST_F (CrossoverTest, EveryBlockWritesTheThreeCrossoversBackInOrderMiddleLowHigh)
 {
     ParameterChangeRecorder recorder;
@@ -212,13 +235,13 @@ TEST_F (ProcessorFixture, EnvelopeCoefficientsAt44100Hz)
     setRawValue ("release1", 150.0f);
     engine.updateParameters (processor.apvts);
 
-    EXPECT_FLOAT_EQ (engine.attackCoeff[0], 0.99372101f);
-    EXPECT_FLOAT_EQ (engine.releaseCoeff[0], 0.99984884f);
+    EXPECT_EQ (engine.attackCoeff[0], 0.99372101f);
+    EXPECT_EQ (engine.releaseCoeff[0], 0.99984884f);
 
     // The parameter snaps the attack default 3.6 to its 0.5 interval, so bands at their defaults run 3.5 ms.
     EXPECT_EQ (rawValue ("attack2"), 3.5f);
-    EXPECT_NEAR (engine.attackCoeff[1], 0.99354216f, 2.0e-7f);
-    EXPECT_FLOAT_EQ (engine.releaseCoeff[1], 0.99984884f);
+    EXPECT_EQ (engine.attackCoeff[1], 0.99354216f);
+    EXPECT_EQ (engine.releaseCoeff[1], 0.99984884f);
 }
 
 TEST_F (ProcessorFixture, RatioFactorsAndSoloSwitches)
@@ -490,6 +513,224 @@ INSTANTIATE_TEST_SUITE_P (Switches, SoloTest,
                           [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 //==================================================================================================
+// The whole signal path against its definition
+
+namespace
+{
+    // The engine's signal path written out as it is defined: the chains and filters run block by
+    // block through JUCE's process calls; the detector, the gain computer and the saturation run
+    // sample by sample, channel by channel, with the runtime's log10f, powf, pow and tanhf. Each
+    // block takes its crossovers and coefficients from an engine that has just run updateParameters.
+    class DefinedSignalPath
+    {
+    public:
+        using Filter = MultiBandCompressor::Filter;
+        using Type = juce::dsp::LinkwitzRileyFilterType;
+
+        void prepare (double sampleRate, int maximumBlockSize)
+        {
+            const juce::dsp::ProcessSpec spec { sampleRate, static_cast<juce::uint32> (maximumBlockSize), 2 };
+
+            for (auto& filter : bandFilters)
+                filter.prepare (spec);
+
+            lowChain.prepare (spec);
+            highChain.prepare (spec);
+        }
+
+        void process (juce::AudioBuffer<float>& block, const MultiBandCompressor& settings)
+        {
+            juce::AudioBuffer<float> low (block), high (block);
+            configure (lowChain.get<0>(), Type::lowpass, settings.crossoverMid);
+            configure (lowChain.get<1>(), Type::allpass, settings.crossoverHigh);
+            configure (highChain.get<0>(), Type::highpass, settings.crossoverMid);
+            configure (highChain.get<1>(), Type::allpass, settings.crossoverLow);
+            run (lowChain, low);
+            run (highChain, high);
+
+            bands[0] = low, bands[1] = low, bands[2] = high, bands[3] = high;
+            configure (bandFilters[0], Type::lowpass, settings.crossoverLow);
+            configure (bandFilters[1], Type::highpass, settings.crossoverLow);
+            configure (bandFilters[2], Type::lowpass, settings.crossoverHigh);
+            configure (bandFilters[3], Type::highpass, settings.crossoverHigh);
+
+            for (int n = 0; n < 4; ++n)
+                run (bandFilters[n], bands[n]);
+
+            for (int n = 0; n < 4; ++n)
+                detect (n, settings);
+
+            for (int n = 0; n < 4; ++n)
+                applyGain (n, settings);
+
+            block.clear();
+
+            for (int c = 0; c < block.getNumChannels(); ++c)
+                for (int n = 0; n < 4; ++n)
+                    if (! settings.anySolo || settings.soloed[n])
+                        block.addFrom (c, 0, bands[n].getReadPointer (c), block.getNumSamples());
+
+            for (int c = 0; c < block.getNumChannels(); ++c)
+                for (int i = 0; i < block.getNumSamples(); ++i)
+                    block.setSample (c, i, definedSaturation (block.getSample (c, i), 0.95f * 0.95f));
+        }
+
+        float bandEnvelope[4] {};
+        float gainReductionMin[4][2] {};
+        juce::AudioBuffer<float> bands[4];
+        std::vector<float> envelopes[4];
+
+    private:
+        static void configure (Filter& filter, Type type, float cutoff)
+        {
+            filter.setType (type);
+            filter.setCutoffFrequency (cutoff);
+        }
+
+        template <typename Processor>
+        static void run (Processor& processor, juce::AudioBuffer<float>& buffer)
+        {
+            juce::dsp::AudioBlock<float> block (buffer);
+            processor.process (juce::dsp::ProcessContextReplacing<float> (block));
+        }
+
+        void detect (int n, const MultiBandCompressor& settings)
+        {
+            envelopes[n].clear();
+
+            for (int i = 0; i < bands[n].getNumSamples(); ++i)
+            {
+                auto x = std::abs (bands[n].getSample (0, i));
+
+                if (bands[n].getNumChannels() > 1)
+                    x = std::max (x, std::abs (bands[n].getSample (1, i)));
+
+                if (std::isnan (x))
+                    x = 0.0f;
+
+                const auto c = x > bandEnvelope[n] ? settings.attackCoeff[n] : settings.releaseCoeff[n];
+                bandEnvelope[n] = (bandEnvelope[n] - x) * c + x;
+                envelopes[n].push_back (bandEnvelope[n]);
+            }
+        }
+
+        void applyGain (int n, const MultiBandCompressor& settings)
+        {
+            gainReductionMin[n][0] = gainReductionMin[n][1] = 0.0f;
+
+            for (int i = 0; i < bands[n].getNumSamples(); ++i)
+            {
+                for (int c = 0; c < 2; ++c)
+                {
+                    const auto e = envelopes[n][static_cast<size_t> (i)];
+                    const auto level = e > 0.0f ? std::max (log10f (e) * 20.0f, -100.0f) : -100.0f;
+                    const auto gr = std::min ((settings.thresholdDb[n] - level) * settings.ratioFactor[n], 0.0f);
+                    gainReductionMin[n][c] = std::min (gainReductionMin[n][c], gr);
+                    const auto g = powf (10.0f, (gr + settings.makeUpDb[n]) * 0.05f);
+
+                    if (c < bands[n].getNumChannels())
+                        bands[n].setSample (c, i, definedSaturation (g * bands[n].getSample (c, i), 0.9f * 0.95f));
+                }
+            }
+        }
+
+        juce::dsp::ProcessorChain<Filter, Filter> lowChain, highChain;
+        Filter bandFilters[4];
+    };
+
+    struct DefinedPathCase
+    {
+        const char* name;
+        int channels;
+        std::vector<int> soloBands;   // band numbers 1..4
+    };
+}
+
+class DefinedSignalPathTest : public ProcessorFixture, public ::testing::WithParamInterface<DefinedPathCase> {};
+
+// Filtering side by side, one gain for both linked channels and the powers by multiplication change
+// nothing; the tanh rounded once stays within the runtime tanhf's own error of two units in the last
+// place.
+TEST_P (DefinedSignalPathTest, EngineFollowsTheDefinedPathBlockAfterBlock)
+{
+    const auto& param = GetParam();
+    const float thresholds[] { -30.0f, -20.0f, -12.0f, -6.0f }, ratios[] { 2.0f, 4.0f, 8.0f, 16.0f },
+                makeUps[] { 0.0f, 6.0f, -3.0f, 12.0f }, attacks[] { 0.5f, 3.5f, 10.0f, 50.0f },
+                releases[] { 5.0f, 60.0f, 150.0f, 600.0f };
+
+    for (int n = 1; n <= 4; ++n)
+    {
+        setParameter (band ("threshold", n), thresholds[n - 1]);
+        setParameter (band ("ratio", n), ratios[n - 1]);
+        setParameter (band ("makeUp", n), makeUps[n - 1]);
+        setParameter (band ("attack", n), attacks[n - 1]);
+        setParameter (band ("release", n), releases[n - 1]);
+    }
+
+    for (auto n : param.soloBands)
+        setParameter (band ("solo", n), 1.0f);
+
+    setParameter ("crossoverFreqB", 250.0f);
+    setParameter ("crossoverFreqA", 2000.0f);
+    setParameter ("crossoverFreqC", 6000.0f);
+
+    DefinedSignalPath defined;
+    defined.prepare (sampleRate, blockSize);
+
+    // Loud and quiet stretches, so that every envelope rises and falls, in blocks of several lengths.
+    struct Stretch { int length; float level; };
+    const Stretch stretches[] { { blockSize, 1.0f }, { 100, 0.05f }, { 1, 0.5f }, { blockSize, 0.01f },
+                                { 37, 2.0f }, { blockSize, 0.3f }, { blockSize, 0.0f } };
+    const auto source = noise (1.0f);
+    int start = 0;
+
+    for (const auto& stretch : stretches)
+    {
+        SCOPED_TRACE ("block at " + std::to_string (start));
+        juce::AudioBuffer<float> block (param.channels, stretch.length);
+        fill (block, start, source);
+        block.applyGain (stretch.level);
+        juce::AudioBuffer<float> expected (block);
+
+        runEngine (block);
+        {
+            juce::ScopedNoDenormals noDenormals;
+            defined.process (expected, engine);
+        }
+
+        for (int n = 0; n < 4; ++n)
+        {
+            ASSERT_EQ (engine.bandEnvelope[n], defined.bandEnvelope[n]) << "band " << n + 1;
+
+            for (int c = 0; c < 2; ++c)
+            {
+                ASSERT_EQ (engine.gainReductionMin[n][c], defined.gainReductionMin[n][c]) << "band " << n + 1;
+
+                for (int i = 0; i < stretch.length; ++i)
+                    ASSERT_EQ (engine.envelopeBuffers[n].getSample (c, i), defined.envelopes[n][static_cast<size_t> (i)]);
+            }
+
+            for (int c = 0; c < param.channels; ++c)
+                for (int i = 0; i < stretch.length; ++i)
+                    ASSERT_LE (ulpDistance (engine.bandBuffers[n].getSample (c, i), defined.bands[n].getSample (c, i)), 2)
+                        << "band " << n + 1 << " channel " << c << " sample " << i;
+        }
+
+        for (int c = 0; c < param.channels; ++c)
+            for (int i = 0; i < stretch.length; ++i)
+                ASSERT_NEAR (block.getSample (c, i), expected.getSample (c, i), 2.0e-6f) << "channel " << c << " sample " << i;
+
+        start += stretch.length;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Blocks, DefinedSignalPathTest,
+                          ::testing::Values (DefinedPathCase { "stereo", 2, {} },
+                                             DefinedPathCase { "mono", 1, {} },
+                                             DefinedPathCase { "stereoBands2and3Soloed", 2, { 2, 3 } }),
+                          [] (const auto& testInfo) { return std::string (testInfo.param.name); });
+
+//==================================================================================================
 // Block shapes
 
 TEST_F (ProcessorFixture, OneChannelBlockRunsAsALinkedStereoBlockWithEqualChannels)
@@ -506,9 +747,7 @@ TEST_F (ProcessorFixture, OneChannelBlockRunsAsALinkedStereoBlockWithEqualChanne
         stereo.copyFrom (1, 0, mono, 0, 0, blockSize);
 
         runEngine (mono);
-        juce::ScopedNoDenormals noDenormals;
-        stereoProcessor.engine.updateParameters (stereoProcessor.apvts);
-        stereoProcessor.engine.process (stereo);
+        runEngine (stereoProcessor, stereo);
 
         EXPECT_EQ (engine.lowPath.getNumChannels(), 1);
         EXPECT_EQ (engine.highPath.getNumChannels(), 1);
@@ -555,11 +794,7 @@ TEST_F (ProcessorFixture, ShortBlocksContinueSeamlesslyAndStayInsideTheirSamples
     fill (whole, 0, noise (0.7f));
     juce::AudioBuffer<float> pieces (whole);
 
-    {
-        juce::ScopedNoDenormals noDenormals;
-        reference.engine.updateParameters (reference.apvts);
-        reference.engine.process (whole);
-    }
+    runEngine (reference, whole);
 
     const int cuts[] { 0, 100, 101, 400, blockSize };
 

@@ -7,11 +7,14 @@
 
 #include <X11/Xlib.h>
 
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 using vsthost::VstHost;
 
@@ -63,6 +66,39 @@ namespace
         long frame = 0;
     };
 
+    // Runs blocks of the four tones through the plug-in on a thread of its own, as a host's audio
+    // thread does, until it is destroyed.
+    class AudioThread
+    {
+    public:
+        explicit AudioThread (VstHost& host)
+            : thread ([this, &host]
+              {
+                  FourTones tones;
+                  vsthost::FloatBuffers in { 2, blockSize };
+                  vsthost::FloatBuffers out { 2, blockSize };
+
+                  while (running.load())
+                  {
+                      tones.fill (in);
+                      host.processReplacing (in, out);
+                      std::this_thread::sleep_for (std::chrono::milliseconds (2));
+                  }
+              })
+        {
+        }
+
+        ~AudioThread()
+        {
+            running.store (false);
+            thread.join();
+        }
+
+    private:
+        std::atomic<bool> running { true };
+        std::thread thread;
+    };
+
     // The windows directly inside the host's window, and the size of the first.
     struct ChildWindows
     {
@@ -70,6 +106,30 @@ namespace
         unsigned int width = 0;
         unsigned int height = 0;
     };
+
+    bool showsBackground (const vsthost::RgbImage& image) { return image.pixel (5, 470) == 0x555555u; }
+
+    bool allBarsAre (bool (*state) (std::uint32_t), const vsthost::RgbImage& image)
+    {
+        for (int b = 0; b < 4; ++b)
+            if (! state (image.pixel (leftBarX (b), barProbeY)))
+                return false;
+
+        return true;
+    }
+
+    bool samePicture (const vsthost::RgbImage& a, const vsthost::RgbImage& b)
+    {
+        if (a.width() != b.width() || a.height() != b.height())
+            return false;
+
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if (a.pixel (x, y) != b.pixel (x, y))
+                    return false;
+
+        return true;
+    }
 
     ChildWindows childWindows (VstHost& host)
     {
@@ -113,6 +173,42 @@ namespace
             }
         }
 
+        // What the editor shows once it has painted and stopped changing: two captures a moment
+        // apart agree.
+        vsthost::RgbImage settledCapture()
+        {
+            auto previous = host.captureEditor();
+
+            for (int i = 0; i < 50; ++i)
+            {
+                host.idleEditor (100);
+                auto current = host.captureEditor();
+
+                if (showsBackground (current) && samePicture (current, previous))
+                    break;
+
+                previous = std::move (current);
+            }
+
+            return previous;
+        }
+
+        // Idles the editor until what it shows passes check, for three seconds at most; returns
+        // the last capture.
+        template <typename Check>
+        vsthost::RgbImage captureWhen (Check check)
+        {
+            auto image = host.captureEditor();
+
+            for (int i = 0; i < 30 && ! check (image); ++i)
+            {
+                host.idleEditor (100);
+                image = host.captureEditor();
+            }
+
+            return image;
+        }
+
         VstHost host;
         FourTones tones;
         vsthost::FloatBuffers input { 2, blockSize };
@@ -143,12 +239,45 @@ TEST_F (MultiBandEditorHost, ReportsItsFixedSizeBeforeAndAfterOpening)
     EXPECT_EQ (rect.bottom - rect.top, 480);
 }
 
+TEST_F (MultiBandEditorHost, ShowsNothingButBackgroundBesideTheKnobs)
+{
+    ASSERT_TRUE (host.openEditor()) << host.error();
+    const auto image = settledCapture();
+
+    // Strips that only the background covers: beside each threshold knob, beside band 1's other
+    // knobs and the lowest crossover knob. A knob's first paint reaches into them.
+    std::vector<std::pair<const char*, std::array<int, 4>>> strips;
+
+    for (int b = 0; b < 4; ++b)
+    {
+        const int thresholdX = 60 + 170 * b;
+        strips.push_back ({ "left of a threshold knob", { thresholdX - 10, 170, 10, 75 } });
+        strips.push_back ({ "right of a threshold knob", { thresholdX + 62, 170, 10, 75 } });
+    }
+
+    strips.push_back ({ "left of band 1's attack knob", { 25, 255, 10, 70 } });
+    strips.push_back ({ "left of band 1's release knob", { 85, 255, 10, 70 } });
+    strips.push_back ({ "left of band 1's ratio knob", { 25, 335, 10, 70 } });
+    strips.push_back ({ "left of band 1's gain knob", { 85, 335, 10, 70 } });
+    strips.push_back ({ "left of the lowest crossover knob", { 152, 60, 10, 80 } });
+
+    for (const auto& [what, strip] : strips)
+    {
+        int marked = 0;
+
+        for (int y = strip[1]; y < strip[1] + strip[3]; ++y)
+            for (int x = strip[0]; x < strip[0] + strip[2]; ++x)
+                marked += image.pixel (x, y) != 0x555555u ? 1 : 0;
+
+        EXPECT_EQ (marked, 0) << what << " at x " << strip[0];
+    }
+}
+
 TEST_F (MultiBandEditorHost, MetersFollowTheGainReductionOfTheAudio)
 {
     ASSERT_TRUE (host.openEditor()) << host.error();
-    host.idleEditor (300);
 
-    auto image = host.captureEditor();
+    auto image = captureWhen (showsBackground);
     ASSERT_EQ (image.width(), 730);
     ASSERT_EQ (image.height(), 480);
     EXPECT_EQ (image.pixel (5, 470), 0x555555u) << "background";
@@ -158,8 +287,7 @@ TEST_F (MultiBandEditorHost, MetersFollowTheGainReductionOfTheAudio)
                                                                       << hex (image.pixel (leftBarX (b), barProbeY));
 
     process (40, true);
-    host.idleEditor (300);
-    image = host.captureEditor();
+    image = captureWhen ([] (const vsthost::RgbImage& i) { return allBarsAre (isLit, i); });
     EXPECT_TRUE (image.savePng (EDITOR_TEST_OUTPUT_DIR "/multiband_editor_host.png"));
 
     for (int b = 0; b < 4; ++b)
@@ -168,8 +296,7 @@ TEST_F (MultiBandEditorHost, MetersFollowTheGainReductionOfTheAudio)
 
     // Silence: once the bands' release has run out the bars fall back, one halving per repaint.
     process (200, false);
-    host.idleEditor (600);
-    image = host.captureEditor();
+    image = captureWhen ([] (const vsthost::RgbImage& i) { return allBarsAre (isDark, i); });
 
     for (int b = 0; b < 4; ++b)
         EXPECT_TRUE (isDark (image.pixel (leftBarX (b), barProbeY))) << "band " << b + 1 << " after the audio: "
@@ -178,38 +305,27 @@ TEST_F (MultiBandEditorHost, MetersFollowTheGainReductionOfTheAudio)
 
 TEST_F (MultiBandEditorHost, OpensAndClosesManyTimesWhileAudioRuns)
 {
-    std::atomic<bool> running { true };
+    vsthost::RgbImage image;
 
-    std::thread audio ([this, &running]
     {
-        FourTones audioTones;
-        vsthost::FloatBuffers in { 2, blockSize };
-        vsthost::FloatBuffers out { 2, blockSize };
+        AudioThread audio (host);
 
-        while (running.load())
+        for (int i = 0; i < 20; ++i)
         {
-            audioTones.fill (in);
-            host.processReplacing (in, out);
-            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+            ASSERT_TRUE (host.openEditor()) << "opening " << i << ": " << host.error();
+            host.idleEditor (40);
+            EXPECT_EQ (childWindows (host).count, 1u) << "opening " << i;
+            host.closeEditor();
+            EXPECT_FALSE (host.editorOpen());
         }
-    });
 
-    for (int i = 0; i < 20; ++i)
-    {
-        ASSERT_TRUE (host.openEditor()) << "opening " << i << ": " << host.error();
-        host.idleEditor (40);
-        EXPECT_EQ (childWindows (host).count, 1u) << "opening " << i;
+        ASSERT_TRUE (host.openEditor()) << host.error();
+        image = captureWhen ([] (const vsthost::RgbImage& i)
+        {
+            return showsBackground (i) && isLit (i.pixel (leftBarX (1), barProbeY));
+        });
         host.closeEditor();
-        EXPECT_FALSE (host.editorOpen());
     }
-
-    ASSERT_TRUE (host.openEditor()) << host.error();
-    host.idleEditor (300);
-    const auto image = host.captureEditor();
-    host.closeEditor();
-
-    running.store (false);
-    audio.join();
 
     EXPECT_EQ (image.pixel (5, 470), 0x555555u);
     EXPECT_TRUE (isLit (image.pixel (leftBarX (1), barProbeY))) << hex (image.pixel (leftBarX (1), barProbeY));

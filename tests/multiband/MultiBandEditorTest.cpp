@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "WidgetTestSupport.h"
 #include "MultiBandCompAudioProcessor.h"
 #include "MultiBandCompAudioProcessorEditor.h"
 
@@ -8,33 +9,10 @@
 #include <memory>
 #include <vector>
 
-namespace juce
-{
-    // JUCE's own Linux message loop step (its plug-in client declares it the same way).
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
-
 namespace
 {
-    class JuceEnvironment : public ::testing::Environment
-    {
-    public:
-        void SetUp() override { gui = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
-        void TearDown() override { gui.reset(); }
-
-    private:
-        std::unique_ptr<juce::ScopedJuceInitialiser_GUI> gui;
-    };
-
-    [[maybe_unused]] auto* const juceEnvironment = ::testing::AddGlobalTestEnvironment (new JuceEnvironment);
-
-    // Runs every message that is waiting: the knobs' deferred notifications, button clicks.
-    void pumpMessages()
-    {
-        while (juce::dispatchNextMessageOnSystemQueue (true))
-        {
-        }
-    }
+    using widgettest::mouseEventFor;
+    using widgettest::pumpMessages;
 
     // Children from the bottom of the stack up.
     constexpr int bgImageIndex = 0;
@@ -62,16 +40,6 @@ namespace
 
     juce::String bandId (const char* stem, int band) { return stem + juce::String (band + 1); }
 
-    juce::MouseEvent mouseEvent (juce::Component& target, juce::Point<float> position, juce::ModifierKeys mods,
-                                 juce::Point<float> downPosition)
-    {
-        const auto now = juce::Time::getCurrentTime();
-        return { juce::Desktop::getInstance().getMainMouseSource(), position, mods,
-                 juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                 juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
-                 juce::MouseInputSource::defaultTiltY, &target, &target, now, downPosition, now, 1, false };
-    }
-
     // A vertical drag on a knob, one pixel per mouse move, with the message loop run after
     // every move as it would between two real mouse events.
     class KnobDrag
@@ -79,7 +47,7 @@ namespace
     public:
         explicit KnobDrag (juce::Slider& knobToDrag) : knob (knobToDrag)
         {
-            knob.mouseDown (mouseEvent (knob, start, juce::ModifierKeys::leftButtonModifier, start));
+            knob.mouseDown (mouseEventFor (knob, start, juce::ModifierKeys::leftButtonModifier, start));
             pumpMessages();
         }
 
@@ -91,8 +59,8 @@ namespace
             while (offset != pixelsUp)
             {
                 offset += pixelsUp > offset ? 1 : -1;
-                knob.mouseDrag (mouseEvent (knob, start.translated (0.0f, (float) -offset),
-                                            juce::ModifierKeys::leftButtonModifier, start));
+                knob.mouseDrag (mouseEventFor (knob, start.translated (0.0f, (float) -offset),
+                                               juce::ModifierKeys::leftButtonModifier, start));
                 pumpMessages();
             }
         }
@@ -103,7 +71,7 @@ namespace
                 return;
 
             released = true;
-            knob.mouseUp (mouseEvent (knob, start.translated (0.0f, (float) -offset), {}, start));
+            knob.mouseUp (mouseEventFor (knob, start.translated (0.0f, (float) -offset), {}, start));
             pumpMessages();
         }
 
@@ -123,7 +91,7 @@ namespace
     void doubleClickKnob (juce::Slider& knob)
     {
         const juce::Point<float> position { 25.0f, 20.0f };
-        knob.mouseDoubleClick (mouseEvent (knob, position, juce::ModifierKeys::leftButtonModifier, position));
+        knob.mouseDoubleClick (mouseEventFor (knob, position, juce::ModifierKeys::leftButtonModifier, position, 2));
         pumpMessages();
     }
 
@@ -131,8 +99,8 @@ namespace
     {
         const juce::Point<float> position { 25.0f, 20.0f };
         const juce::ModifierKeys altLeft (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier);
-        knob.mouseDown (mouseEvent (knob, position, altLeft, position));
-        knob.mouseUp (mouseEvent (knob, position, juce::ModifierKeys::altModifier, position));
+        knob.mouseDown (mouseEventFor (knob, position, altLeft, position));
+        knob.mouseUp (mouseEventFor (knob, position, juce::ModifierKeys::altModifier, position));
         pumpMessages();
     }
 

@@ -52,13 +52,15 @@ protected:
             setParameter (band (stem, n), value);
     }
 
-    // One block through the engine, as processBlock runs it, under the denormal guard.
-    void runEngine (juce::AudioBuffer<float>& block)
+    // One block through a processor's engine, as processBlock runs it, under the denormal guard.
+    static void runEngine (MultiBandCompAudioProcessor& p, juce::AudioBuffer<float>& block)
     {
         juce::ScopedNoDenormals noDenormals;
-        engine.updateParameters (processor.apvts);
-        engine.process (block);
+        p.engine.updateParameters (p.apvts);
+        p.engine.process (block);
     }
+
+    void runEngine (juce::AudioBuffer<float>& block) { runEngine (processor, block); }
 
     // Fills every channel with source (sample index from the start of the signal).
     static void fill (juce::AudioBuffer<float>& block, int firstSample, const std::function<float (int)>& source)

@@ -118,6 +118,51 @@ TEST (SmallKnob, FirstPaintDrawsBesideTheDefaultTextBoxThenFullSize)
     EXPECT_EQ (knob.getNumChildComponents(), 0) << "the text box is gone";
 }
 
+TEST (SmallKnob, WindowRedrawsWhatTheFirstPaintDrewAroundTheKnob)
+{
+    // Stands in for the window's image: records where the window is asked to repaint.
+    struct RepaintRecorder : juce::CachedComponentImage
+    {
+        void paint (juce::Graphics&) override {}
+        bool invalidateAll() override { return false; }
+        bool invalidate (const juce::Rectangle<int>& area) override
+        {
+            requested = requested.getUnion (area);
+            return false;
+        }
+        void releaseResources() override {}
+
+        juce::Rectangle<int> requested;
+    };
+
+    juce::Component window;
+    auto* recorder = new RepaintRecorder();
+    window.setCachedComponentImage (recorder);
+    window.setBounds (0, 0, 140, 100);
+    window.setVisible (true);
+
+    SmallKnob knob ("Threshold", "dB");
+    window.addAndMakeVisible (knob);
+    knob.setBounds (40, 10, 62, 75);
+
+    // The first paint draws a smaller knob beside the text box, straight onto the window: its
+    // caption starts left of the knob and its shadow reaches past its right edge.
+    recorder->requested = {};
+    paint (knob);
+    ASSERT_NE (knob.getCachedComponentImage(), nullptr);
+
+    EXPECT_TRUE (recorder->requested.contains (juce::Point<int> (knob.getX() - 5, knob.getY() + 40))) << recorder->requested.toString();
+    EXPECT_TRUE (recorder->requested.contains (juce::Point<int> (knob.getRight() + 5, knob.getY() + 12))) << recorder->requested.toString();
+
+    // From then on the knob draws into its own image, which keeps all of its drawing within its
+    // bounds, and so do its repaints.
+    recorder->requested = {};
+    knob.setValue (knob.getMaximum());
+    paint (knob);
+    EXPECT_FALSE (recorder->requested.isEmpty());
+    EXPECT_TRUE (knob.getBounds().contains (recorder->requested)) << recorder->requested.toString();
+}
+
 TEST (SmallKnob, PointerTurnsFromSevenToFiveOClock)
 {
     for (const auto& size : editorSizes)

@@ -272,9 +272,11 @@ TEST_F (VantorqHost, ChunkHoldsAParameterChangedJustBefore)
     std::string text;
     ASSERT_TRUE (chunkText (host.getChunk(), text));
 
-    for (const auto& parameter : chunkParameters (text))
-        if (parameter.id == "threshold2")
-            EXPECT_NEAR (parameter.value, -10.0, 1.0e-5);
+    const auto parameters = chunkParameters (text);
+    const auto threshold = std::find_if (parameters.begin(), parameters.end(),
+                                         [] (const auto& parameter) { return parameter.id == "threshold2"; });
+    ASSERT_NE (threshold, parameters.end());
+    EXPECT_NEAR (threshold->value, -10.0, 1.0e-5);
 }
 
 TEST_F (VantorqHost, ChunkRestoresEveryParameterInAnotherInstance)

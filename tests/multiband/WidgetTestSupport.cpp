@@ -1,27 +1,46 @@
 #include "WidgetTestSupport.h"
+#include "VanishedWindowTolerance.h"
+#include "X11SessionAtoms.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+
+namespace juce
+{
+    // JUCE's own Linux message loop step (its plug-in client declares it the same way).
+    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
 
 namespace widgettest
 {
     namespace
     {
         // The framework's GUI side lives once for the whole test program: the widgets' timers and
-        // peers need it, and it cannot be brought up again after shutting down.
+        // peers need it, and it cannot be brought up again after shutting down. The display gets
+        // a desktop session's atoms first, so that the windows open as they would on a desktop,
+        // and the test programs that share it cannot end each other.
         class GuiEnvironment : public ::testing::Environment
         {
         public:
             void SetUp() override
             {
+                atoms = std::make_unique<X11SessionAtoms>();
+                ASSERT_TRUE (atoms->isConnected()) << "no X display";
+                tolerance = std::make_unique<VanishedWindowTolerance>();
                 gui = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
-                tolerateXErrors();
             }
 
-            void TearDown() override  { gui.reset(); }
+            void TearDown() override
+            {
+                gui.reset();
+                tolerance.reset();
+                atoms.reset();
+            }
 
         private:
+            std::unique_ptr<X11SessionAtoms> atoms;
+            std::unique_ptr<VanishedWindowTolerance> tolerance;
             std::unique_ptr<juce::ScopedJuceInitialiser_GUI> gui;
         };
 
@@ -40,6 +59,13 @@ namespace widgettest
                                                                      juce::NormalisableRange<float> (20.0f, 15000.0f, 1.0f, 0.25f), 100.0f));
             layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "solo1", 1 }, "Band 1 Solo", false));
             return layout;
+        }
+    }
+
+    void pumpMessages()
+    {
+        while (juce::dispatchNextMessageOnSystemQueue (true))
+        {
         }
     }
 
@@ -117,14 +143,20 @@ namespace widgettest
         release (position);
     }
 
-    juce::MouseEvent mouseEventFor (juce::Component& component, juce::Point<float> position, int numberOfClicks)
+    juce::MouseEvent mouseEventFor (juce::Component& component, juce::Point<float> position, juce::ModifierKeys mods,
+                                    juce::Point<float> downPosition, int numberOfClicks)
     {
         const auto now = juce::Time::getCurrentTime();
-        return { juce::Desktop::getInstance().getMainMouseSource(), position, juce::ModifierKeys(),
+        return { juce::Desktop::getInstance().getMainMouseSource(), position, mods,
                  juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                  juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
-                 juce::MouseInputSource::defaultTiltY, &component, &component, now, position, now,
+                 juce::MouseInputSource::defaultTiltY, &component, &component, now, downPosition, now,
                  numberOfClicks, false };
+    }
+
+    juce::MouseEvent mouseEventFor (juce::Component& component, juce::Point<float> position, int numberOfClicks)
+    {
+        return mouseEventFor (component, position, {}, position, numberOfClicks);
     }
 
     ParameterFixture::ParameterFixture()

@@ -4,13 +4,17 @@
 
 #include <string>
 
-// Helpers for the widget tests: painting components into images, reading pixels, saving
-// pictures for a person to look at, and pressing the real mouse on a window.
+// Helpers for the widget and editor tests: the framework's GUI side on the shared test display,
+// painting components into images, reading pixels, saving pictures for a person to look at, and
+// mouse events, built directly or delivered to a window through its peer.
 namespace widgettest
 {
     // Paints the component into a transparent image of its size, times paints in a row (a knob
     // settles its layout on its first paint); returns the last picture.
     juce::Image paint (juce::Component&, int times = 1);
+
+    // Runs every message that is waiting: deferred notifications, timers that are due, X events.
+    void pumpMessages();
 
     // Saves the picture as <build>/widget-pictures/<name>.png.
     void save (const juce::Image&, const juce::String& name);
@@ -38,10 +42,12 @@ namespace widgettest
         juce::int64 time;
     };
 
-    // Keeps X protocol errors, which a host would handle, from ending the test program.
-    void tolerateXErrors();
+    // A mouse event on component at position, built directly, with mods held, for a press that
+    // went down at downPosition.
+    juce::MouseEvent mouseEventFor (juce::Component&, juce::Point<float> position, juce::ModifierKeys mods,
+                                    juce::Point<float> downPosition, int numberOfClicks = 1);
 
-    // A mouse event on component at position, built directly.
+    // The same for a press where the event is, without modifiers.
     juce::MouseEvent mouseEventFor (juce::Component&, juce::Point<float> position, int numberOfClicks = 1);
 
     // A processor with a few parameters shaped like the plug-in's, for binding widgets with the

@@ -1,3 +1,4 @@
+#include "JuceEnvironment.h"
 #include "ListenerGate.h"
 #include "OmbriskReverbAudioProcessor.h"
 
@@ -5,22 +6,11 @@
 
 #include <atomic>
 #include <chrono>
-#include <memory>
 #include <random>
 #include <thread>
 
 namespace
 {
-class JuceEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override { juce = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
-    void TearDown() override { juce.reset(); }
-
-private:
-    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juce;
-};
-
 const auto* const juceEnvironment = ::testing::AddGlobalTestEnvironment (new JuceEnvironment);
 } // namespace
 
@@ -38,6 +28,34 @@ TEST (ListenerGate, WaitsForAListenerThatEnteredBefore)
     gate.leave (ticket);
     waiter.join();
     EXPECT_TRUE (done);
+}
+
+// A listener that enters once the waiter has started (its ticket differs from the earlier one's)
+// already sees the new objects, so the waiter does not wait for it.
+TEST (ListenerGate, DoesNotWaitForALaterListener)
+{
+    ListenerGate gate;
+    const int earlier = gate.enter();
+
+    std::atomic<bool> done { false };
+    std::thread waiter ([&] { gate.waitForEarlierListeners(); done = true; });
+
+    int later = gate.enter();
+    while (later == earlier)
+    {
+        gate.leave (later);
+        std::this_thread::yield();
+        later = gate.enter();
+    }
+
+    gate.leave (earlier);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+    while (! done && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    EXPECT_TRUE (done);
+
+    gate.leave (later);
+    waiter.join();
 }
 
 // One thread plays the host's audio side (prepareToPlay at changing rates, then a block), another

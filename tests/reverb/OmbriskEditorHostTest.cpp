@@ -1,11 +1,10 @@
 #include "VstHost.h"
-#include "X11SessionAtoms.h"
+#include "X11SessionEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 namespace
@@ -14,22 +13,7 @@ constexpr int editorSize = 464;
 
 // The display gets the atoms of a desktop session before the plug-in looks them up, so that any X
 // error the test counts is the editor's own.
-class SessionEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        atoms = std::make_unique<X11SessionAtoms>();
-        ASSERT_TRUE (atoms->isConnected()) << "no X display";
-    }
-
-    void TearDown() override { atoms.reset(); }
-
-private:
-    std::unique_ptr<X11SessionAtoms> atoms;
-};
-
-const auto* const sessionEnvironment = ::testing::AddGlobalTestEnvironment (new SessionEnvironment);
+const auto* const sessionEnvironment = ::testing::AddGlobalTestEnvironment (new X11SessionEnvironment);
 
 int red (std::uint32_t rgb) { return (int) (rgb >> 16) & 0xff; }
 int green (std::uint32_t rgb) { return (int) (rgb >> 8) & 0xff; }

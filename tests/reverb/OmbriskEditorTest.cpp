@@ -1,6 +1,7 @@
+#include "JuceEnvironment.h"
 #include "OmbriskReverbAudioProcessor.h"
 #include "OmbriskReverbAudioProcessorEditor.h"
-#include "X11SessionAtoms.h"
+#include "X11SessionEnvironment.h"
 
 #include <BinaryData.h>
 
@@ -19,29 +20,9 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 
 namespace
 {
-// One JUCE message thread (this one) for the whole run, on a display that has the atoms of a
-// desktop session.
-class JuceEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        atoms = std::make_unique<X11SessionAtoms>();
-        ASSERT_TRUE (atoms->isConnected()) << "no X display";
-        juce = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
-    }
-
-    void TearDown() override
-    {
-        juce.reset();
-        atoms.reset();
-    }
-
-private:
-    std::unique_ptr<X11SessionAtoms> atoms;
-    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juce;
-};
-
+// The display gets the atoms of a desktop session before JUCE starts; JUCE's message thread is
+// this one. Environments are torn down in reverse order.
+const auto* const sessionEnvironment = ::testing::AddGlobalTestEnvironment (new X11SessionEnvironment);
 const auto* const juceEnvironment = ::testing::AddGlobalTestEnvironment (new JuceEnvironment);
 
 // Delivers what JUCE has posted to its message queue (text editors post their return key).
@@ -375,7 +356,9 @@ TEST_F (OmbriskEditorTest, ClickingPassthruSwitchesTheNetworksToPassThroughAndBa
     ASSERT_FALSE (host.changes.empty());
     EXPECT_EQ (host.changes.back().index, parameter ("masterBypass").getParameterIndex());
     EXPECT_EQ (host.changes.back().value, 1.0f);
-    EXPECT_EQ (host.gestureBegins.size(), host.gestureEnds.size());
+    const std::vector<int> bypassGesture { parameter ("masterBypass").getParameterIndex() };
+    EXPECT_EQ (host.gestureBegins, bypassGesture);
+    EXPECT_EQ (host.gestureEnds, bypassGesture);
 
     // Lit in coral; the look-and-feel deepens the saturation while the button has the focus.
     EXPECT_TRUE (isCoral (buttonPixel())) << buttonPixel().toDisplayString (true);

@@ -1,3 +1,4 @@
+#include "JuceEnvironment.h"
 #include "OmbriskReverbAudioProcessor.h"
 #include "ReverbNetwork.h"
 #include "SoftClip.h"
@@ -11,16 +12,6 @@
 
 namespace
 {
-class JuceEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override { juce = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
-    void TearDown() override { juce.reset(); }
-
-private:
-    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juce;
-};
-
 const auto* const juceEnvironment = ::testing::AddGlobalTestEnvironment (new JuceEnvironment);
 
 void setParameter (OmbriskReverbAudioProcessor& processor, const char* id, float plainValue)
@@ -49,6 +40,13 @@ void process (OmbriskReverbAudioProcessor& processor, juce::AudioBuffer<float>& 
 {
     juce::MidiBuffer midi;
     processor.processBlock (buffer, midi);
+}
+
+juce::AudioBuffer<float> processed (OmbriskReverbAudioProcessor& processor, const juce::AudioBuffer<float>& dry)
+{
+    auto block = dry;
+    process (processor, block);
+    return block;
 }
 
 bool sameSamples (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
@@ -147,8 +145,7 @@ TEST (OmbriskProcessor, OutputFollowsTheMixOfTheClippedFilteredWetSignal)
         ReferencePath reference (48000.0, c.masterBypass);
 
         const auto dry = noise (signalLength, 1.5f, 1);
-        auto block = dry;
-        process (processor, block);
+        const auto block = processed (processor, dry);
         EXPECT_TRUE (sameSamples (block, reference.process (dry, rawValue (processor, "mix"))));
         if (c.mix == 0.0f)
             EXPECT_TRUE (sameSamples (block, dry));
@@ -157,9 +154,7 @@ TEST (OmbriskProcessor, OutputFollowsTheMixOfTheClippedFilteredWetSignal)
 
         setParameter (processor, "mix", 1.0f);
         const auto dry2 = noise (signalLength, 1.5f, 2);
-        auto block2 = dry2;
-        process (processor, block2);
-        EXPECT_TRUE (sameSamples (block2, reference.process (dry2, 1.0f)));
+        EXPECT_TRUE (sameSamples (processed (processor, dry2), reference.process (dry2, 1.0f)));
     }
 }
 
@@ -170,9 +165,7 @@ TEST (OmbriskProcessor, BeforeTheFirstPrepareTheToneFiltersPassTheSignal)
     ReferencePath reference (0.0, false);
 
     const auto dry = noise (signalLength, 1.5f, 3);
-    auto block = dry;
-    process (processor, block);
-    EXPECT_TRUE (sameSamples (block, reference.process (dry, 1.0f)));
+    EXPECT_TRUE (sameSamples (processed (processor, dry), reference.process (dry, 1.0f)));
 }
 
 TEST (OmbriskProcessor, HostBypassPassesAudioAndLeavesTheNetworksWhereTheyAre)
@@ -187,11 +180,8 @@ TEST (OmbriskProcessor, HostBypassPassesAudioAndLeavesTheNetworksWhereTheyAre)
     bypassed.processBlockBypassed (block, midi);
     EXPECT_TRUE (sameSamples (block, dry));
 
-    auto afterBypass = noise (signalLength, 0.5f, 5);
-    auto fresh = afterBypass;
-    process (bypassed, afterBypass);
-    process (plain, fresh);
-    EXPECT_TRUE (sameSamples (afterBypass, fresh));
+    const auto afterBypass = noise (signalLength, 0.5f, 5);
+    EXPECT_TRUE (sameSamples (processed (bypassed, afterBypass), processed (plain, afterBypass)));
 }
 
 // JUCE snaps a float parameter's value to start + n * interval when it is set, so "decay" takes
@@ -266,6 +256,21 @@ TEST (OmbriskProcessor, PrepareToPlayKeepsTheSettingsAndClearsTheTail)
     EXPECT_EQ (silence.getMagnitude (0, silence.getNumSamples()), 0.0f);
 }
 
+// A host may set "decay" to a NaN position, which JUCE hands on as the value. prepareToPlay
+// carries it over like any other setting, and returns.
+TEST (OmbriskProcessor, PrepareToPlayCarriesOverADecayThatIsNotANumber)
+{
+    OmbriskReverbAudioProcessor processor;
+    processor.apvts.getParameter ("decay")->setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
+    setParameter (processor, "masterBypass", 1.0f);
+    ASSERT_TRUE (std::isnan (processor.getReverbLeft().getRt60()));
+
+    processor.prepareToPlay (48000.0, blockSize);
+    EXPECT_TRUE (std::isnan (processor.getReverbLeft().getRt60()));
+    EXPECT_TRUE (std::isnan (processor.getReverbRight().getRt60()));
+    EXPECT_TRUE (processor.getReverbRight().isBypassed());
+}
+
 // The networks run at whole hertz, the tone filters at the host's exact rate.
 TEST (OmbriskProcessor, FractionalHostRateBuildsNetworksAtTheTruncatedRate)
 {
@@ -278,8 +283,7 @@ TEST (OmbriskProcessor, FractionalHostRateBuildsNetworksAtTheTruncatedRate)
     ReferencePath exactRate (44100.5, false);
     ReferencePath wholeRate (44100.0, false);
     const auto dry = noise (signalLength, 0.5f, 7);
-    auto block = dry;
-    process (processor, block);
+    const auto block = processed (processor, dry);
     EXPECT_TRUE (sameSamples (block, exactRate.process (dry, 1.0f)));
     EXPECT_FALSE (sameSamples (block, wholeRate.process (dry, 1.0f)));
 }
@@ -411,18 +415,12 @@ TEST (OmbriskProcessorState, MalformedTruncatedOrForeignChunksChangeNothing)
     OmbriskReverbAudioProcessor source;
     const auto good = chunkOf (source);
     auto cut = [&] (size_t size) { return juce::MemoryBlock (good.getData(), size); };
-    auto withLength = [&] (juce::uint32 length)
+    // The header's two little-endian words: the magic at byte 0, the XML's length at byte 4.
+    auto withHeaderWord = [&] (int offset, juce::uint32 word)
     {
         auto chunk = good;
-        const auto bytes = juce::ByteOrder::swapIfBigEndian (length);
-        chunk.copyFrom (&bytes, 4, 4);
-        return chunk;
-    };
-    auto withMagic = [&] (juce::uint32 magic)
-    {
-        auto chunk = good;
-        const auto bytes = juce::ByteOrder::swapIfBigEndian (magic);
-        chunk.copyFrom (&bytes, 0, 4);
+        const auto bytes = juce::ByteOrder::swapIfBigEndian (word);
+        chunk.copyFrom (&bytes, offset, 4);
         return chunk;
     };
 
@@ -432,8 +430,8 @@ TEST (OmbriskProcessorState, MalformedTruncatedOrForeignChunksChangeNothing)
         { "header only", cut (8) },
         { "half", cut (good.getSize() / 2) },
         { "without the closing tag", cut (good.getSize() - 8) },
-        { "wrong magic", withMagic (0x21324357) },
-        { "length zero", withLength (0) },
+        { "wrong magic", withHeaderWord (0, 0x21324357) },
+        { "length zero", withHeaderWord (4, 0) },
         { "garbage", juce::MemoryBlock ("\x56\x43\x32\x21\x05\0\0\0<<<<<\0", 14) },
         { "foreign root", chunkFromXml (R"(<savedParams><PARAM id="mix" value="0.9"/></savedParams>)") },
         { "root in other case", chunkFromXml (R"(<Parameters><PARAM id="mix" value="0.9"/></Parameters>)") },

@@ -1,22 +1,11 @@
 #include "AudioThreadGuard.h"
+#include "JuceEnvironment.h"
 #include "OmbriskReverbAudioProcessor.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 namespace
 {
-class JuceEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override { juce = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
-    void TearDown() override { juce.reset(); }
-
-private:
-    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juce;
-};
-
 const auto* const juceEnvironment = ::testing::AddGlobalTestEnvironment (new JuceEnvironment);
 } // namespace
 

@@ -11,6 +11,12 @@ namespace
 {
 constexpr ATOM firstAtom = 0xC000; // the range Windows gives registered classes
 ATOM nextAtom = firstAtom;
+
+// Classes are registered by name here, never by atom.
+bool isClassName(LPCSTR name)
+{
+    return name != nullptr && !IS_INTRESOURCE(name);
+}
 } // namespace
 
 std::vector<WindowClassTable::Entry>& WindowClassTable::entries()
@@ -21,6 +27,8 @@ std::vector<WindowClassTable::Entry>& WindowClassTable::entries()
 
 std::vector<WindowClassTable::Entry>::iterator WindowClassTable::locate(LPCSTR name)
 {
+    if (!isClassName(name))
+        return entries().end();
     return std::find_if(entries().begin(), entries().end(), [name](const Entry& entry) {
         return strcasecmp(entry.name.c_str(), name) == 0;
     });
@@ -28,8 +36,8 @@ std::vector<WindowClassTable::Entry>::iterator WindowClassTable::locate(LPCSTR n
 
 ATOM WindowClassTable::add(const WNDCLASSA& windowClass)
 {
-    if (windowClass.lpszClassName == nullptr || IS_INTRESOURCE(windowClass.lpszClassName)
-        || windowClass.lpfnWndProc == nullptr || locate(windowClass.lpszClassName) != entries().end())
+    if (!isClassName(windowClass.lpszClassName) || windowClass.lpfnWndProc == nullptr
+        || locate(windowClass.lpszClassName) != entries().end())
         return 0;
 
     const ATOM atom = nextAtom;
@@ -40,8 +48,6 @@ ATOM WindowClassTable::add(const WNDCLASSA& windowClass)
 
 bool WindowClassTable::remove(LPCSTR name)
 {
-    if (name == nullptr || IS_INTRESOURCE(name))
-        return false;
     const auto entry = locate(name);
     if (entry == entries().end())
         return false;
@@ -51,8 +57,6 @@ bool WindowClassTable::remove(LPCSTR name)
 
 WNDPROC WindowClassTable::find(LPCSTR name)
 {
-    if (name == nullptr || IS_INTRESOURCE(name))
-        return nullptr;
     const auto entry = locate(name);
     return entry == entries().end() ? nullptr : entry->procedure;
 }

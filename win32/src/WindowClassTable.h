@@ -30,6 +30,7 @@ private:
     };
 
     static std::vector<Entry>& entries();
+    // The entry of the class with that name, or the end when there is none.
     static std::vector<Entry>::iterator locate(LPCSTR name);
 };
 

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <vector>
+
+struct _XDisplay;
+
+// What the editor's tests share about the X display. Linking this file also keeps one connection
+// to the display open for the whole test run: an X server started without -noreset resets when its
+// last client leaves and turns away the connections that arrive meanwhile, which a desktop session
+// never lets happen.
+
+// The windows directly inside `window`, bottom to top, once the server has done all that was asked
+// of it.
+std::vector<unsigned long> childWindows(_XDisplay* display, unsigned long window);
