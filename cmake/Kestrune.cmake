@@ -4,9 +4,13 @@ set(KESTRUNE_VST_DIR "${CMAKE_BINARY_DIR}/vst" CACHE INTERNAL "Built VST 2 plug-
 # The web page the plug-ins' maker links to.
 set(KESTRUNE_WEB_ADDRESS "https://kestrune.example/" CACHE STRING "The maker's web page")
 
-# Settings every JUCE plug-in of ours shares: Debian's JUCE links the system's image and font
-# libraries, and the audio codecs, web browser and curl stay out.
+# Settings every JUCE plug-in of ours shares: its sources are every .cpp below the calling folder,
+# it uses the same JUCE modules, Debian's JUCE links the system's image and font libraries, and the
+# audio codecs, web browser and curl stay out.
 function(kestrune_configure_juce_plugin target)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+    target_sources(${target} PRIVATE ${sources})
+    target_include_directories(${target} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
     target_compile_definitions(${target}
         PUBLIC
             JUCE_USE_FLAC=0
@@ -18,6 +22,11 @@ function(kestrune_configure_juce_plugin target)
             JUCE_REPORT_APP_USAGE=0)
     target_link_libraries(${target}
         PRIVATE
+            juce::juce_audio_processors
+            juce::juce_audio_basics
+            juce::juce_dsp
+            juce::juce_gui_basics
+            juce::juce_graphics
             juce::juce_recommended_config_flags
             juce::juce_recommended_warning_flags)
     set_target_properties(${target}_VST PROPERTIES

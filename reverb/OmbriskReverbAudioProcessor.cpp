@@ -64,6 +64,7 @@ OmbriskReverbAudioProcessor::OmbriskReverbAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                              .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       apvts (*this, nullptr, stateType, createParameterLayout()),
+      mix (*apvts.getRawParameterValue (ParameterIDs::mix)),
       reverbLeft (createNetwork (initialNetworkRate)),
       reverbRight (createNetwork (initialNetworkRate)),
       latestRt60 (initialRt60)
@@ -140,8 +141,8 @@ void OmbriskReverbAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer
     if (buffer.getNumChannels() < 2)
         return;
 
-    const float mix = apvts.getRawParameterValue (ParameterIDs::mix)->load();
-    const float dryGain = 1.0f - mix;
+    const float wetGain = mix.load();
+    const float dryGain = 1.0f - wetGain;
 
     auto& left = *reverbLeft.load (std::memory_order_relaxed);
     auto& right = *reverbRight.load (std::memory_order_relaxed);
@@ -164,8 +165,8 @@ void OmbriskReverbAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer
         wetLeft = softClip (wetLeft, softClipThreshold);
         wetRight = softClip (wetRight, softClipThreshold);
 
-        leftSamples[i] = wetLeft * mix + dryGain * dryLeft;
-        rightSamples[i] = dryGain * dryRight + mix * wetRight;
+        leftSamples[i] = wetLeft * wetGain + dryGain * dryLeft;
+        rightSamples[i] = dryGain * dryRight + wetGain * wetRight;
     }
 
     const int lastOutput = juce::jmin (getTotalNumOutputChannels(), buffer.getNumChannels());

@@ -57,6 +57,9 @@ public:
 private:
     void followLatestSettings();
 
+    // The mix parameter's raw value, looked up once; the audio thread reads it every block.
+    const std::atomic<float>& mix;
+
     juce::dsp::IIR::Filter<float> toneLowPassLeft;
     juce::dsp::IIR::Filter<float> toneLowPassRight;
     juce::dsp::IIR::Filter<float> toneHighPassLeft;
