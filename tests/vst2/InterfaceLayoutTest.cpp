@@ -15,8 +15,8 @@ namespace
     {
         const char* what;
         std::size_t actual;
-        std::size_t x86_64;
-        std::size_t i386;
+        std::size_t onX86_64;
+        std::size_t onI386; // not "i386": the i386 compiler predefines that name as a macro
     };
 }
 
@@ -53,7 +53,7 @@ TEST (InterfaceLayout, RecordSizesAndOffsetsMatchTheBinaryInterface)
     };
 
     for (const auto& l : layouts)
-        EXPECT_EQ (l.actual, is64Bit ? l.x86_64 : l.i386) << l.what;
+        EXPECT_EQ (l.actual, is64Bit ? l.onX86_64 : l.onI386) << l.what;
 }
 
 TEST (InterfaceLayout, EffectMagicIsVstPInCharacterOrder)
