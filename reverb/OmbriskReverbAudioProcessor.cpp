@@ -3,6 +3,7 @@
 #include "ParameterIDs.h"
 #include "SoftClip.h"
 
+#include <cmath>
 #include <memory>
 
 namespace
@@ -39,6 +40,25 @@ ReverbNetwork* createNetwork (int sampleRate)
                               combDelaysMs[0], combDelaysMs[1], combDelaysMs[2], combDelaysMs[3],
                               allpassDelaysMs[0], allpassDelaysMs[1],
                               allpassGains[0], allpassGains[1]);
+}
+
+// The rates prepareToPlay takes. The networks run at whole hertz and need one slot in every delay
+// line; the upper end lies far above any audio rate and keeps the delay lines to a few tens of
+// megabytes.
+constexpr double minSampleRate = 1.0;
+constexpr double maxSampleRate = 1.0e7;
+
+// False also for a rate that is not a number.
+bool isUsableSampleRate (double sampleRate)
+{
+    return sampleRate >= minSampleRate && sampleRate <= maxSampleRate;
+}
+
+// A sample that is not finite would stay in the feedback of the networks and tone filters for
+// good, so the wet path takes silence in its place.
+float finiteOrSilence (float sample)
+{
+    return std::isfinite (sample) ? sample : 0.0f;
 }
 
 // The chunk is a 4-byte magic, a 4-byte count of XML bytes and the XML. JUCE's reader parses
@@ -86,6 +106,10 @@ const juce::String OmbriskReverbAudioProcessor::getName() const
 
 void OmbriskReverbAudioProcessor::prepareToPlay (double sampleRate, int)
 {
+    // At a rate the networks cannot run at, everything stays as it was prepared before.
+    if (! isUsableSampleRate (sampleRate))
+        return;
+
     using Coefficients = juce::dsp::IIR::Coefficients<float>;
     toneLowPassLeft = juce::dsp::IIR::Filter<float> (Coefficients::makeFirstOrderLowPass (sampleRate, toneLowPassHz));
     toneLowPassRight = juce::dsp::IIR::Filter<float> (Coefficients::makeFirstOrderLowPass (sampleRate, toneLowPassHz));
@@ -135,6 +159,9 @@ bool OmbriskReverbAudioProcessor::isBusesLayoutSupported (const BusesLayout& lay
 
 void OmbriskReverbAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
+    // Lets the tail fall to zero instead of lingering in slow subnormal numbers.
+    const juce::ScopedNoDenormals noDenormals;
+
     const int numSamples = buffer.getNumSamples();
 
     // The signal path needs both channels; a narrower buffer passes through untouched.
@@ -154,8 +181,8 @@ void OmbriskReverbAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer
         const float dryLeft = leftSamples[i];
         const float dryRight = rightSamples[i];
 
-        float wetLeft = left.process (dryLeft);
-        float wetRight = right.process (dryRight);
+        float wetLeft = left.process (finiteOrSilence (dryLeft));
+        float wetRight = right.process (finiteOrSilence (dryRight));
 
         wetLeft = toneLowPassLeft.processSample (wetLeft);
         wetRight = toneLowPassRight.processSample (wetRight);

@@ -1,13 +1,12 @@
 // The built Ombrisk library as a VST 2 host sees it.
 
 #include "AudioThreadGuard.h"
-#include "VstHost.h"
+#include "OmbriskHostHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -16,25 +15,6 @@ using vsthost::VstHost;
 
 namespace
 {
-constexpr VstInt32 blockSize = 512;
-
-void load (VstHost& host)
-{
-    ASSERT_TRUE (host.load (OMBRISK_LIBRARY)) << host.error();
-    host.dispatch (effOpen);
-}
-
-FloatBuffers noise (unsigned seed)
-{
-    FloatBuffers buffers (2, blockSize);
-    std::mt19937 random (seed);
-    std::uniform_real_distribution<float> dist (-0.8f, 0.8f);
-    for (int channel = 0; channel < 2; ++channel)
-        for (int i = 0; i < blockSize; ++i)
-            buffers.channel (channel)[i] = dist (random);
-    return buffers;
-}
-
 bool sameSamples (const FloatBuffers& a, const FloatBuffers& b)
 {
     for (int channel = 0; channel < 2; ++channel)
