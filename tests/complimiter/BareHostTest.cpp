@@ -8,6 +8,9 @@
 #include "VstHost.h"
 #include "X11TestSupport.h"
 
+#include <malloc.h>
+
+#include <cstddef>
 #include <string>
 
 namespace
@@ -44,6 +47,57 @@ namespace
         host.setParameter(attackParameter, 1.0f);
         host.idleEditor(50);
         EXPECT_EQ(attackKnob(host.captureEditor()), knobFrame(SourceBitmap(KNOB_STRIP_BMP), 128));
+        host.closeEditor();
+    }
+
+    std::size_t heapInUse()
+    {
+        const struct mallinfo2 heap = mallinfo2();
+        return heap.uordblks + heap.hblkhd;
+    }
+
+    // Hosts load, construct and unload plug-ins while they scan them, mostly without opening an
+    // editor. fontconfig's configuration stays in the heap for good when the library is unloaded
+    // without tearing it down: the library must not make the process's default one, and must free
+    // its own when the editor's window closes.
+    TEST_F(BareHost, LoadingAndUnloadingLeavesNoFontConfigurationBehind)
+    {
+        constexpr int loads = 5;
+        constexpr std::size_t allowedPerLoad = 16 * 1024; // a font configuration takes some 200 KB
+        for (const bool withEditor : {false, true})
+        {
+            const auto loadConstructUnload = [withEditor] {
+                vsthost::VstHost host;
+                ASSERT_TRUE(host.load(libraryPath)) << host.error();
+                host.dispatch(effOpen);
+                if (withEditor)
+                {
+                    ASSERT_TRUE(host.openEditor()) << host.error();
+                    host.idleEditor(20);
+                    host.closeEditor();
+                }
+            };
+            loadConstructUnload(); // what the C library, Xlib and the test host keep from the first
+            const std::size_t before = heapInUse();
+            for (int n = 0; n < loads; ++n)
+                loadConstructUnload();
+            const std::size_t after = heapInUse();
+            EXPECT_LT(after, before + loads * allowedPerLoad)
+                << (withEditor ? "with" : "without") << " an editor; bytes kept per load: " << (after - before) / loads;
+        }
+
+        // The read-outs are still drawn when the editor opens.
+        vsthost::VstHost host;
+        ASSERT_TRUE(host.load(libraryPath)) << host.error();
+        host.dispatch(effOpen);
+        ASSERT_TRUE(host.openEditor()) << host.error();
+        host.idleEditor(50);
+        const vsthost::RgbImage shown = host.captureEditor();
+        const SourceBitmap background(BACKGROUND_BMP);
+        ASSERT_EQ(background.width(), 550);
+        for (const int lineTop : {40, 52, 64, 76, 88, 100, 112})
+            EXPECT_NE(area(shown, 240, lineTop, 60, 10), background.area(240, lineTop, 60, 10))
+                << "no text in the line at " << lineTop;
         host.closeEditor();
     }
 }
