@@ -9,10 +9,12 @@ namespace
         return program.value[slot].load(std::memory_order_relaxed);
     }
 
-    // exp(-1 / (samples per millisecond x time in milliseconds))
+    // exp(-1 / (samples per millisecond x time in milliseconds)), at most 1. A sample rate that is
+    // not a positive number gives more than 1 or no number at all, and smoothing with that would
+    // drive the gain away from its target without bound; at 1 the gain holds.
     float smoothingCoefficient(double samplesPerMs, double timeMs)
     {
-        return static_cast<float>(std::exp(-1.0 / (samplesPerMs * timeMs)));
+        return std::fmin(static_cast<float>(std::exp(-1.0 / (samplesPerMs * timeMs))), 1.0f);
     }
 }
 

@@ -98,12 +98,13 @@ namespace
         return effect.programs[effect.currentProgram.load(std::memory_order_relaxed)];
     }
 
-    // Values outside 0..1, which only the host can set, show the nearest end of the strip.
+    // Values outside 0..1, which only the host can set, show the nearest end of the strip. They are
+    // limited before the conversion: a value like 1e30 has no int.
     int knobFrame(float value)
     {
         if (!(value > 0.0f))
             return 0;
-        return std::min(static_cast<int>(value * lastKnobFrame), lastKnobFrame);
+        return static_cast<int>(std::min(value, 1.0f) * lastKnobFrame);
     }
 
     // A length of 79 times a factor, truncated towards zero and limited to 79.

@@ -212,7 +212,12 @@ void CompLimEffect::compress(const CompLimProgram& program, float* left, float* 
                                  ? ((q.threshold + (level - q.threshold) * q.slope) / level) * q.depthFactor
                                  : 1.0f;
         const float coefficient = target < gain ? q.attackCoeff : q.releaseCoeff;
-        gain = static_cast<float>((1.0 - coefficient) * target + static_cast<double>(coefficient) * gain);
+        const float smoothed =
+            static_cast<float>((1.0 - coefficient) * target + static_cast<double>(coefficient) * gain);
+        // An infinite sample or a parameter that is not finite would leave a gain that never comes
+        // back; such a step keeps the gain as it was.
+        if (std::isfinite(smoothed))
+            gain = smoothed;
 
         left[i] = static_cast<float>(static_cast<double>(xl) * gain * q.outputGain);
         right[i] = static_cast<float>(static_cast<double>(xr) * gain * q.outputGain);

@@ -14,6 +14,7 @@
 #include <win32/Win32Testing.h>
 
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -221,7 +222,11 @@ namespace
         {
             float value;
             int frame;
-        } cases[] = {{0.0f, 0}, {0.5f, 64}, {0.999f, 127}, {1.0f, 128}, {1.5f, 128}, {-0.2f, 0}};
+        } cases[] = {{0.0f, 0},    {0.5f, 64},   {0.999f, 127}, {1.0f, 128},
+                     {1.5f, 128},  {-0.2f, 0},   // values only the host can set show the nearest end
+                     {1e9f, 128},  {1e30f, 128}, {std::numeric_limits<float>::infinity(), 128},
+                     {-1e30f, 0},  {-std::numeric_limits<float>::infinity(), 0},
+                     {std::numeric_limits<float>::quiet_NaN(), 0}};
 
         for (const auto& c : cases)
         {

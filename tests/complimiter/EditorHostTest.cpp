@@ -4,13 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "FakePointer.h"
+#include "SourceBitmap.h"
 #include "VstHost.h"
 #include "X11TestSupport.h"
 
-#include <stb_image.h>
-
 #include <cmath>
-#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,45 +22,6 @@ namespace
 
     constexpr VstInt32 limiterParameter = 2;
     constexpr VstInt32 attackParameter = 3;
-
-    // The knob film strip as it is stored in the source tree, 0xRRGGBB per pixel.
-    struct KnobStrip
-    {
-        KnobStrip()
-        {
-            int channels = 0;
-            stbi_uc* decoded = stbi_load(KNOB_STRIP_BMP, &width, &height, &channels, 3);
-            if (decoded == nullptr)
-                return;
-            for (int i = 0; i < width * height; ++i)
-                pixels.push_back((std::uint32_t(decoded[3 * i]) << 16) | (std::uint32_t(decoded[3 * i + 1]) << 8)
-                                 | decoded[3 * i + 2]);
-            stbi_image_free(decoded);
-        }
-
-        // Frame k as the editor shows it: 55 by 54 pixels.
-        std::vector<std::uint32_t> frame(int k) const
-        {
-            std::vector<std::uint32_t> shown;
-            for (int y = 0; y < 54; ++y)
-                for (int x = 0; x < 55; ++x)
-                    shown.push_back(pixels[static_cast<std::size_t>(y) * width + 55 * k + x]);
-            return shown;
-        }
-
-        int width = 0;
-        int height = 0;
-        std::vector<std::uint32_t> pixels;
-    };
-
-    std::vector<std::uint32_t> attackKnob(const vsthost::RgbImage& image)
-    {
-        std::vector<std::uint32_t> shown;
-        for (int y = 56; y < 56 + 54; ++y)
-            for (int x = 14; x < 14 + 55; ++x)
-                shown.push_back(image.pixel(x, y));
-        return shown;
-    }
 
     std::size_t openFileCount()
     {
@@ -95,8 +54,8 @@ namespace
 
     TEST_F(LumaverdEditor, OpensAsAChildOfTheHostWindowAndRepaintsOnIdle)
     {
-        const KnobStrip strip;
-        ASSERT_EQ(strip.width, 7095);
+        const SourceBitmap strip(KNOB_STRIP_BMP);
+        ASSERT_EQ(strip.width(), 7095);
         ASSERT_TRUE(host.openEditor()) << host.error();
 
         Display* display = host.editorWindow().display();
@@ -111,15 +70,15 @@ namespace
         EXPECT_EQ(attributes.map_state, IsViewable);
 
         host.idleEditor(50);
-        EXPECT_EQ(attackKnob(host.captureEditor()), strip.frame(static_cast<int>(0.18f * 128)));
+        EXPECT_EQ(attackKnob(host.captureEditor()), knobFrame(strip, static_cast<int>(0.18f * 128)));
 
         host.setParameter(attackParameter, 1.0f);
         host.idleEditor(50);
-        EXPECT_EQ(attackKnob(host.captureEditor()), strip.frame(128));
+        EXPECT_EQ(attackKnob(host.captureEditor()), knobFrame(strip, 128));
 
         host.setParameter(attackParameter, 0.0f);
         host.idleEditor(50);
-        EXPECT_EQ(attackKnob(host.captureEditor()), strip.frame(0));
+        EXPECT_EQ(attackKnob(host.captureEditor()), knobFrame(strip, 0));
         host.closeEditor();
     }
 
@@ -202,7 +161,7 @@ namespace
         ASSERT_TRUE(host.openEditor()) << host.error();
         host.setParameter(attackParameter, 1.0f);
         host.idleEditor(50);
-        EXPECT_EQ(attackKnob(host.captureEditor()), KnobStrip().frame(128));
+        EXPECT_EQ(attackKnob(host.captureEditor()), knobFrame(SourceBitmap(KNOB_STRIP_BMP), 128));
         host.closeEditor();
         EXPECT_EQ(host.close(), 1);
     }
@@ -218,14 +177,14 @@ namespace
         other.setParameter(attackParameter, 0.0f);
         host.idleEditor(30);
         other.idleEditor(30);
-        const KnobStrip strip;
-        EXPECT_EQ(attackKnob(host.captureEditor()), strip.frame(128));
-        EXPECT_EQ(attackKnob(other.captureEditor()), strip.frame(0));
+        const SourceBitmap strip(KNOB_STRIP_BMP);
+        EXPECT_EQ(attackKnob(host.captureEditor()), knobFrame(strip, 128));
+        EXPECT_EQ(attackKnob(other.captureEditor()), knobFrame(strip, 0));
 
         host.closeEditor();
         other.setParameter(attackParameter, 0.5f);
         other.idleEditor(30);
-        EXPECT_EQ(attackKnob(other.captureEditor()), strip.frame(64));
+        EXPECT_EQ(attackKnob(other.captureEditor()), knobFrame(strip, 64));
         other.closeEditor();
     }
 }

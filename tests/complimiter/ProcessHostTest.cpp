@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace
@@ -11,6 +12,10 @@ namespace
     constexpr VstInt32 blockSize = 512;
 
     // Host parameter indices.
+    constexpr VstInt32 ratioParameter = 1;
+    constexpr VstInt32 attackParameter = 3;
+    constexpr VstInt32 releaseParameter = 4;
+    constexpr VstInt32 depthParameter = 5;
     constexpr VstInt32 activeParameter = 7;
     constexpr VstInt32 softclipParameter = 9;
 
@@ -115,6 +120,90 @@ TEST_F(ProcessingEffect, SwitchingToAnInactiveProgramPassesTheSignal)
     host.setProgram(0);
     host.processReplacing(in, out);
     EXPECT_NE(out.channel(1)[0], 0.5f);
+}
+
+// One block with an infinite sample, a parameter that is not finite or a sample rate that is no
+// rate: from the next block on the output is finite again, and once the gain has followed the
+// signal for a while it is the output of an effect that never saw that block.
+TEST_F(ProcessingEffect, RecoversFromOneBlockThatIsNotFinite)
+{
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float sampleRate = 48000.0f;
+    constexpr VstInt32 noParameter = -1;
+    struct Case
+    {
+        const char* name;
+        float sample;        // put in the middle of the block
+        VstInt32 parameter;  // set to `value` for the block
+        float value;
+        float blockRate;     // announced for the block
+    };
+    const Case cases[] = {
+        {"+inf sample", inf, noParameter, 0.0f, sampleRate},
+        {"-inf sample", -inf, noParameter, 0.0f, sampleRate},
+        {"NaN ratio", 0.5f, ratioParameter, nan, sampleRate},
+        {"NaN attack", 0.5f, attackParameter, nan, sampleRate},
+        {"NaN release", 0.5f, releaseParameter, nan, sampleRate},
+        {"NaN depth", 0.5f, depthParameter, nan, sampleRate},
+        {"+inf depth", 0.5f, depthParameter, inf, sampleRate},
+        {"sample rate -1", 0.5f, noParameter, 0.0f, -1.0f},
+        {"NaN sample rate", 0.5f, noParameter, 0.0f, nan},
+    };
+
+    for (const Case& c : cases)
+    {
+        vsthost::VstHost faulty, reference;
+        ASSERT_TRUE(faulty.load(LUMAVERD_LIBRARY));
+        ASSERT_TRUE(reference.load(LUMAVERD_LIBRARY));
+        faulty.prepare(sampleRate, blockSize);
+        reference.prepare(sampleRate, blockSize);
+
+        vsthost::FloatBuffers in(2, blockSize), out(2, blockSize), referenceIn(2, blockSize),
+            referenceOut(2, blockSize);
+        int block = 0;
+        // Both effects get the same sine, loud enough to be compressed.
+        const auto next = [&](bool fault) {
+            for (int i = 0; i < blockSize; ++i)
+            {
+                const float sample = 0.8f * std::sin(0.01f * static_cast<float>(block * blockSize + i));
+                for (int ch = 0; ch < 2; ++ch)
+                    in.channel(ch)[i] = referenceIn.channel(ch)[i] = sample;
+            }
+            if (fault)
+                in.channel(0)[blockSize / 2] = c.sample;
+            faulty.processReplacing(in, out);
+            reference.processReplacing(referenceIn, referenceOut);
+            ++block;
+        };
+
+        for (int n = 0; n < 100; ++n)
+            next(false);
+
+        const float kept = c.parameter != noParameter ? faulty.getParameter(c.parameter) : 0.0f;
+        if (c.parameter != noParameter)
+            faulty.setParameter(c.parameter, c.value);
+        faulty.setSampleRate(c.blockRate);
+        next(true);
+        if (c.parameter != noParameter)
+            faulty.setParameter(c.parameter, kept);
+        faulty.setSampleRate(sampleRate);
+
+        // Two seconds: several release times.
+        bool finite = true;
+        for (int n = 0; n < 2 * static_cast<int>(sampleRate) / blockSize; ++n)
+        {
+            next(false);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < blockSize; ++i)
+                    finite = finite && std::isfinite(out.channel(ch)[i]);
+        }
+        EXPECT_TRUE(finite) << c.name;
+        for (int ch = 0; ch < 2; ++ch)
+            EXPECT_EQ(std::vector<float>(out.channel(ch), out.channel(ch) + blockSize),
+                      std::vector<float>(referenceOut.channel(ch), referenceOut.channel(ch) + blockSize))
+                << c.name;
+    }
 }
 
 TEST_F(ProcessingEffect, ProcessCallsNeitherAllocateNorLock)

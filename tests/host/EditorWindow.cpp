@@ -15,6 +15,7 @@ namespace
     constexpr auto mapTimeout = std::chrono::seconds (5);
 
     std::atomic<int> xErrors { 0 };
+    std::atomic<bool> countXErrors { true };
 
     int countXError (Display*, XErrorEvent*)
     {
@@ -60,10 +61,17 @@ int EditorWindow::xErrorCount()
     return xErrors.load (std::memory_order_relaxed);
 }
 
+void EditorWindow::leaveXErrorsToXlib()
+{
+    countXErrors.store (false, std::memory_order_relaxed);
+}
+
 bool EditorWindow::create (int width, int height, std::string& error)
 {
     destroy();
-    XSetErrorHandler (countXError);
+
+    if (countXErrors.load (std::memory_order_relaxed))
+        XSetErrorHandler (countXError);
 
     connection = XOpenDisplay (nullptr);
 

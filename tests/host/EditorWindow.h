@@ -43,6 +43,11 @@ public:
     // number of errors seen since the first window was created.
     static int xErrorCount();
 
+    // For tests of a host with no X error handler of its own, where Xlib's default handler ends
+    // the process at the first X error of any connection: windows made after this call install
+    // none.
+    static void leaveXErrorsToXlib();
+
 private:
     _XDisplay* connection = nullptr;
     unsigned long window = 0;

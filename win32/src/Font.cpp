@@ -32,13 +32,28 @@ void cellInFontUnits(FT_Face face, double& ascent, double& descent)
 }
 } // namespace
 
-Font::Font(int height, const char* faceName, bool stock) : GdiObject(Kind::font, stock)
+Font::Font(int height, const char* faceName, bool stock)
+    : GdiObject(Kind::font, stock), height(height), faceName(faceName != nullptr ? faceName : "")
+{
+}
+
+bool Font::hasFace()
+{
+    if (!lookedUp)
+    {
+        lookedUp = true;
+        loadFace();
+    }
+    return face != nullptr;
+}
+
+void Font::loadFace()
 {
     FT_Library library = FreeTypeLibrary::acquire();
     if (library == nullptr)
         return;
 
-    const FontFile file = FontLocator::find(faceName);
+    const FontFile file = FontLocator::find(faceName.c_str());
     if (file.path.empty() || FT_New_Face(library, file.path.c_str(), file.index, &face) != 0
         || !FT_IS_SCALABLE(face))
     {
@@ -81,9 +96,14 @@ bool Font::loadGlyph(char character, FT_Int32 flags)
     return FT_Load_Glyph(face, glyph, flags) == 0;
 }
 
+int Font::getCellHeight()
+{
+    return hasFace() ? ascent + descent : 0;
+}
+
 int Font::measureWidth(const char* text, int length)
 {
-    if (face == nullptr)
+    if (!hasFace())
         return 0;
 
     FT_Pos pen = 0;
@@ -95,7 +115,7 @@ int Font::measureWidth(const char* text, int length)
 
 void Font::draw(Raster& raster, int x, int y, const char* text, int length, std::uint32_t pixel)
 {
-    if (face == nullptr)
+    if (!hasFace())
         return;
 
     const int baseline = y + ascent;

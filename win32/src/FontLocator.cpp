@@ -1,6 +1,6 @@
 #include "FontLocator.h"
 
-#include <fontconfig/fontconfig.h>
+#include "FontConfiguration.h"
 
 #include <strings.h>
 
@@ -33,7 +33,8 @@ const FixedPitchFace* fixedPitchFace(const char* faceName)
 FontFile FontLocator::find(const char* faceName)
 {
     FontFile file;
-    if (FcInit() == FcFalse)
+    FcConfig* configuration = FontConfiguration::get();
+    if (configuration == nullptr)
         return file;
 
     FcPattern* pattern = FcPatternCreate();
@@ -45,11 +46,11 @@ FontFile FontLocator::find(const char* faceName)
     const FixedPitchFace* fixedPitch = fixedPitchFace(faceName);
     if (fixedPitch != nullptr)
         FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("monospace"));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(configuration, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
 
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(configuration, pattern, &result);
     if (match != nullptr)
     {
         FcChar8* path = nullptr;

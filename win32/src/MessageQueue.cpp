@@ -24,6 +24,7 @@ UINT messageFor(NativeEvent::Type type)
         return WM_LBUTTONDOWN;
     case NativeEvent::Type::leftButtonUp:
         return WM_LBUTTONUP;
+    case NativeEvent::Type::destroyed:
     case NativeEvent::Type::exposed:
         break;
     }
@@ -49,6 +50,11 @@ void readDisplay()
         if (window == nullptr)
             continue;
 
+        if (event.type == NativeEvent::Type::destroyed)
+        {
+            window->loseNativeWindow();
+            continue;
+        }
         if (event.type == NativeEvent::Type::exposed)
         {
             window->invalidate(nullptr);

@@ -6,6 +6,7 @@
 #include "Bitmap.h"
 #include "Brush.h"
 #include "DeviceContext.h"
+#include "FontConfiguration.h"
 #include "MessageQueue.h"
 #include "Pointer.h"
 #include "Window.h"
@@ -56,6 +57,8 @@ BOOL WINAPI DestroyWindow(HWND handle)
     WindowList::remove(*window);
     delete window;
     XConnection::release();
+    if (WindowList::all().empty())
+        FontConfiguration::release();
     return TRUE;
 }
 

@@ -24,7 +24,8 @@ Window::Window(WNDPROC procedure, XConnection& connection, NativeWindow parent, 
 
 Window::~Window()
 {
-    connection.destroy(nativeWindow);
+    if (nativeWindow != 0)
+        connection.destroy(nativeWindow);
 }
 
 LRESULT Window::send(UINT message, WPARAM wParam, LPARAM lParam)
@@ -39,8 +40,17 @@ LONG_PTR Window::setUserData(LONG_PTR value)
     return previous;
 }
 
+void Window::loseNativeWindow()
+{
+    nativeWindow = 0;
+    validate();
+}
+
 void Window::invalidate(const RECT* rect)
 {
+    if (nativeWindow == 0)
+        return;
+
     RECT added = rect != nullptr ? *rect : RECT { 0, 0, raster.getWidth(), raster.getHeight() };
     added.left = std::max<LONG>(added.left, 0);
     added.top = std::max<LONG>(added.top, 0);
@@ -79,7 +89,8 @@ bool Window::endPaint()
     if (paintContext == nullptr)
         return false;
     paintContext.reset();
-    connection.show(nativeWindow, raster);
+    if (nativeWindow != 0)
+        connection.show(nativeWindow, raster);
     return true;
 }
 

@@ -29,7 +29,13 @@ public:
     LONG_PTR getUserData() const { return userData; }
     LONG_PTR setUserData(LONG_PTR value);
 
+    // 0 once the X window is gone.
     NativeWindow getNativeWindow() const { return nativeWindow; }
+
+    // The X window went away without us, with a parent a host destroyed first. Like a window on
+    // Windows that is gone, it needs no more painting and nothing more is sent for it; the window
+    // itself stays until DestroyWindow.
+    void loseNativeWindow();
     Raster& getRaster() { return raster; }
 
     // The part to be painted; a null rectangle means the whole window.

@@ -1,5 +1,7 @@
 #include "XConnection.h"
 
+#include "XRequestErrors.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
@@ -23,7 +25,7 @@ namespace
 {
 XConnection* connection = nullptr;
 int users = 0;
-constexpr long eventMask = ExposureMask | PointerMotionMask | ButtonPressMask | ButtonReleaseMask;
+constexpr long eventMask = ExposureMask | PointerMotionMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask;
 } // namespace
 
 XConnection::XConnection(State* state) : state(state)
@@ -49,6 +51,11 @@ XConnection* XConnection::acquire()
         Display* display = XOpenDisplay(nullptr);
         if (display == nullptr)
             return nullptr;
+        if (!XRequestErrors::keepOnConnection(display))
+        {
+            XCloseDisplay(display);
+            return nullptr;
+        }
 
         // The raster's pixels are 0x00RRGGBB in 32 bits: a 24-bit TrueColor visual takes them as they are.
         const int screen = DefaultScreen(display);
@@ -128,7 +135,7 @@ void XConnection::show(NativeWindow window, const Raster& raster)
     XFreeGC(state->display, context);
     image->data = nullptr; // the pixels belong to the raster
     XDestroyImage(image);
-    XFlush(state->display);
+    XSync(state->display, False);
 }
 
 void XConnection::setCursor(NativeWindow window, PointerShape shape)
@@ -137,7 +144,7 @@ void XConnection::setCursor(NativeWindow window, PointerShape shape)
     if (cursor == 0)
         cursor = XCreateFontCursor(state->display, shape == PointerShape::hand ? XC_hand2 : XC_left_ptr);
     XDefineCursor(state->display, window, cursor);
-    XFlush(state->display);
+    XSync(state->display, False);
 }
 
 std::vector<NativeEvent> XConnection::takeEvents()
@@ -155,6 +162,9 @@ std::vector<NativeEvent> XConnection::takeEvents()
         case MotionNotify:
             events.push_back({ NativeEvent::Type::pointerMoved, event.xmotion.window, event.xmotion.x,
                                event.xmotion.y, (event.xmotion.state & Button1Mask) != 0, event.xmotion.time });
+            break;
+        case DestroyNotify:
+            events.push_back({ NativeEvent::Type::destroyed, event.xdestroywindow.window, 0, 0, false, 0 });
             break;
         case ButtonPress:
         case ButtonRelease:
