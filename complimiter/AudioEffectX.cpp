@@ -6,6 +6,13 @@ namespace
 {
     // The interface version this layer answers to effGetVstVersion.
     constexpr VstInt32 vstVersion = 2200;
+
+    // The modifier keys of a key event arrive as a float; any other request may carry any float
+    // there, so only values a byte can hold are converted.
+    unsigned char modifierKeys(float opt)
+    {
+        return opt >= 0.0f && opt <= 255.0f ? static_cast<unsigned char>(opt) : 0;
+    }
 }
 
 AudioEffectX::AudioEffectX(audioMasterCallback audioMaster, VstInt32 numPrograms, VstInt32 numParams)
@@ -17,7 +24,7 @@ VstIntPtr AudioEffectX::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr va
 {
     char* const text = static_cast<char*>(ptr);
     const auto virtualKey = static_cast<unsigned char>(value);
-    const auto modifiers = static_cast<unsigned char>(opt);
+    const auto modifiers = modifierKeys(opt);
 
     switch (opcode)
     {
