@@ -3,6 +3,7 @@
 #include "ParameterIDs.h"
 #include "SoftClip.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -52,6 +53,15 @@ constexpr double maxSampleRate = 1.0e7;
 bool isUsableSampleRate (double sampleRate)
 {
     return sampleRate >= minSampleRate && sampleRate <= maxSampleRate;
+}
+
+// JUCE's first-order filters turn unstable once their corner reaches half the sample rate (the
+// 12 kHz low-pass at 22050 Hz and below), so a tone filter's corner stays under that share of it.
+constexpr double highestCornerShareOfRate = 0.45;
+
+float toneCornerHz (float cornerHz, double sampleRate)
+{
+    return static_cast<float> (std::min (static_cast<double> (cornerHz), highestCornerShareOfRate * sampleRate));
 }
 
 // A sample that is not finite would stay in the feedback of the networks and tone filters for
@@ -111,10 +121,12 @@ void OmbriskReverbAudioProcessor::prepareToPlay (double sampleRate, int)
         return;
 
     using Coefficients = juce::dsp::IIR::Coefficients<float>;
-    toneLowPassLeft = juce::dsp::IIR::Filter<float> (Coefficients::makeFirstOrderLowPass (sampleRate, toneLowPassHz));
-    toneLowPassRight = juce::dsp::IIR::Filter<float> (Coefficients::makeFirstOrderLowPass (sampleRate, toneLowPassHz));
-    toneHighPassLeft = juce::dsp::IIR::Filter<float> (Coefficients::makeFirstOrderHighPass (sampleRate, toneHighPassHz));
-    toneHighPassRight = juce::dsp::IIR::Filter<float> (Coefficients::makeFirstOrderHighPass (sampleRate, toneHighPassHz));
+    const float lowPassHz = toneCornerHz (toneLowPassHz, sampleRate);
+    const float highPassHz = toneCornerHz (toneHighPassHz, sampleRate);
+    toneLowPassLeft = juce::dsp::IIR::Filter<float> (Coefficients::makeFirstOrderLowPass (sampleRate, lowPassHz));
+    toneLowPassRight = juce::dsp::IIR::Filter<float> (Coefficients::makeFirstOrderLowPass (sampleRate, lowPassHz));
+    toneHighPassLeft = juce::dsp::IIR::Filter<float> (Coefficients::makeFirstOrderHighPass (sampleRate, highPassHz));
+    toneHighPassRight = juce::dsp::IIR::Filter<float> (Coefficients::makeFirstOrderHighPass (sampleRate, highPassHz));
 
     // The networks run at the host's rate truncated to whole hertz.
     const auto networkRate = static_cast<int> (sampleRate);

@@ -8,6 +8,7 @@
 #include <malloc.h>
 #include <xmmintrin.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -193,4 +194,31 @@ TEST (OmbriskHostSignal, HugeAnnouncedBlockSizeTakesNoMemoryByIt)
         EXPECT_TRUE (sameSamples (processed (host, noise (block)), processed (ordinary, noise (block))))
             << "block " << block;
     EXPECT_LT (heapBytesInUse() - before, networksAt48kHz);
+}
+
+// At the low rates hosts do run at, the tone filters stay stable: the reverb of a noise burst is
+// finite and keeps sounding, while it would turn into not-a-number or silence if the 12 kHz
+// low-pass were built above half the rate.
+TEST (OmbriskHostSignal, LowHostRatesKeepTheToneFiltersStable)
+{
+    for (const float rate : { 8000.0f, 11025.0f, 16000.0f, 22050.0f, 24000.0f })
+    {
+        SCOPED_TRACE (testing::Message() << "rate " << rate);
+        VstHost host;
+        load (host);
+        host.prepare (rate, blockSize);
+        host.setParameter (0, 1.0f);
+
+        EXPECT_TRUE (allFinite (processed (host, noise (1))));
+        float tailPeak = 0.0f;
+        for (int block = 0; block < 40; ++block)
+        {
+            const auto output = processed (host, FloatBuffers (2, blockSize));
+            ASSERT_TRUE (allFinite (output)) << "block " << block;
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < blockSize; ++i)
+                    tailPeak = std::max (tailPeak, std::fabs (output.channel (channel)[i]));
+        }
+        EXPECT_GT (tailPeak, 1.0e-3f);
+    }
 }
