@@ -55,6 +55,17 @@ namespace
 
         return true;
     }
+
+    // Any "<?" but the XML declaration at the start. JUCE's parser never returns from a processing
+    // instruction followed by text inside an element, and the chunks we write hold none.
+    bool holdsProcessingInstruction (const std::uint8_t* text, std::size_t length)
+    {
+        for (std::size_t i = 1; i + 1 < length; ++i)
+            if (text[i] == '<' && text[i + 1] == '?')
+                return true;
+
+        return false;
+    }
 }
 
 std::unique_ptr<juce::XmlElement> StateChunkReader::read (const void* data, int sizeInBytes)
@@ -75,7 +86,7 @@ std::unique_ptr<juce::XmlElement> StateChunkReader::read (const void* data, int 
 
     const auto* text = bytes + headerSize;
 
-    if (text[textLength] != 0 || ! isWellFormedUtf8 (text, textLength))
+    if (text[textLength] != 0 || ! isWellFormedUtf8 (text, textLength) || holdsProcessingInstruction (text, textLength))
         return {};
 
     return juce::parseXML (juce::String::fromUTF8 (reinterpret_cast<const char*> (text), static_cast<int> (textLength)));

@@ -140,6 +140,8 @@ namespace
               return chunkWithText (damaged);
           } },
         { "text ending inside a sequence", [] (const std::string& text) { return chunkWithText (text + "\xf0\x9f"); } },
+        { "a processing instruction before text",
+          [] (const std::string& text) { return chunkWithText (replaced (text, "<PARAM", "<?x?>y<PARAM")); } },
     };
 
     class JucePluginHost : public ::testing::TestWithParam<Library>

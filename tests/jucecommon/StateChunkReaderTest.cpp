@@ -162,6 +162,8 @@ TEST (StateChunkReader, RefusesDamagedFraming)
         { "the issue's 13 bytes", Bytes { 0x56, 0x43, 0x32, 0x21, 0x05, 0x00, 0x00, 0x00, 0x3c, 0x70, 0x3e, 0xf4, 0x00 } },
         { "not XML", chunkWithText ("parameters mix 0.25") },
         { "unclosed element", chunkWithText ("<parameters><PARAM id=\"mix\"") },
+        { "processing instruction before text", chunkWithText ("<parameters><?x?>y</parameters>") },
+        { "second declaration", chunkWithText ("<?xml version=\"1.0\"?> <?xml version=\"1.0\"?> <parameters/>") },
     };
 
     for (const auto& c : cases)
