@@ -4,13 +4,18 @@ set(KESTRUNE_VST_DIR "${CMAKE_BINARY_DIR}/vst" CACHE INTERNAL "Built VST 2 plug-
 # The web page the plug-ins' maker links to.
 set(KESTRUNE_WEB_ADDRESS "https://kestrune.example/" CACHE STRING "The maker's web page")
 
-# Settings every JUCE plug-in of ours shares: its sources are every .cpp below the calling folder,
-# it uses the same JUCE modules, Debian's JUCE links the system's image and font libraries, and the
-# audio codecs, web browser and curl stay out.
+# Code both JUCE plug-ins share (state chunk reading, parameter classes).
+set(KESTRUNE_JUCE_COMMON_DIR "${PROJECT_SOURCE_DIR}/jucecommon")
+
+# Settings every JUCE plug-in of ours shares: its sources are every .cpp below the calling folder
+# and the shared folder, it uses the same JUCE modules, Debian's JUCE links the system's image and
+# font libraries, and the audio codecs, web browser and curl stay out.
 function(kestrune_configure_juce_plugin target)
-    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp"
+        "${KESTRUNE_JUCE_COMMON_DIR}/*.cpp")
     target_sources(${target} PRIVATE ${sources})
-    target_include_directories(${target} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
+    target_include_directories(${target} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}" "${KESTRUNE_JUCE_COMMON_DIR}")
     target_compile_definitions(${target}
         PUBLIC
             JUCE_USE_FLAC=0

@@ -1,7 +1,10 @@
 #include "MultiBandCompAudioProcessor.h"
 
 #include "MultiBandCompAudioProcessorEditor.h"
+#include "NanRejectingParameterBool.h"
+#include "NanRejectingParameterFloat.h"
 #include "ParameterIds.h"
+#include "StateChunkReader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,7 +44,7 @@ namespace
                                                                     const juce::String& name,
                                                                     const FloatParameterShape& shape)
     {
-        return std::make_unique<juce::AudioParameterFloat> (
+        return std::make_unique<NanRejectingParameterFloat> (
             juce::ParameterID { id, parameterVersion },
             name,
             juce::NormalisableRange<float> { shape.start, shape.end, shape.interval, shape.skew, false },
@@ -53,31 +56,14 @@ namespace
                                                                      const juce::String& name,
                                                                      bool defaultValue)
     {
-        return std::make_unique<juce::AudioParameterBool> (juce::ParameterID { id, parameterVersion },
-                                                           name,
-                                                           defaultValue);
+        return std::make_unique<NanRejectingParameterBool> (juce::ParameterID { id, parameterVersion },
+                                                            name,
+                                                            defaultValue);
     }
 
     juce::String bandName (int bandIndex, const char* suffix)
     {
         return "Band " + juce::String (bandIndex + 1) + suffix;
-    }
-
-    // The chunk getStateInformation writes: magic, text length, the text, a zero byte. Anything
-    // shorter than its own length field says is refused before the text is read.
-    std::unique_ptr<juce::XmlElement> readChunk (const void* data, int sizeInBytes)
-    {
-        constexpr int headerSize = 8;
-
-        if (data == nullptr || sizeInBytes <= headerSize)
-            return {};
-
-        const auto textLength = juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
-
-        if (textLength > static_cast<juce::uint32> (sizeInBytes - headerSize))
-            return {};
-
-        return juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes);
     }
 
     // The whole text must be one finite number.
@@ -246,7 +232,7 @@ void MultiBandCompAudioProcessor::getStateInformation (juce::MemoryBlock& destDa
 // a numeric value changes nothing. IDs this processor does not know are passed over.
 void MultiBandCompAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto xml = readChunk (data, sizeInBytes);
+    const auto xml = StateChunkReader::read (data, sizeInBytes);
 
     if (xml == nullptr || ! xml->hasTagName (stateType))
         return;

@@ -1,7 +1,10 @@
 #include "OmbriskReverbAudioProcessor.h"
+#include "NanRejectingParameterBool.h"
+#include "NanRejectingParameterFloat.h"
 #include "OmbriskReverbAudioProcessorEditor.h"
 #include "ParameterIDs.h"
 #include "SoftClip.h"
+#include "StateChunkReader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,11 +29,13 @@ constexpr float softClipThreshold = 0.75f;
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
 {
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
-    layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { ParameterIDs::mix, 0 }, "mix", 0.0f, 1.0f, 0.5f));
-    layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { ParameterIDs::decay, 0 }, "Decay",
-                                                             juce::NormalisableRange<float> (0.01f, 60.0f, 0.1f, 1.0f),
-                                                             0.5f));
-    layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { ParameterIDs::masterBypass, 0 }, "MasterBypass", false));
+    // "mix" has the range AudioParameterFloat's minimum/maximum/default constructor gives it.
+    layout.add (std::make_unique<NanRejectingParameterFloat> (juce::ParameterID { ParameterIDs::mix, 0 }, "mix",
+                                                              juce::NormalisableRange<float> (0.0f, 1.0f, 0.01f), 0.5f));
+    layout.add (std::make_unique<NanRejectingParameterFloat> (juce::ParameterID { ParameterIDs::decay, 0 }, "Decay",
+                                                              juce::NormalisableRange<float> (0.01f, 60.0f, 0.1f, 1.0f),
+                                                              0.5f));
+    layout.add (std::make_unique<NanRejectingParameterBool> (juce::ParameterID { ParameterIDs::masterBypass, 0 }, "MasterBypass", false));
     return layout;
 }
 
@@ -69,19 +74,6 @@ float toneCornerHz (float cornerHz, double sampleRate)
 float finiteOrSilence (float sample)
 {
     return std::isfinite (sample) ? sample : 0.0f;
-}
-
-// The chunk is a 4-byte magic, a 4-byte count of XML bytes and the XML. JUCE's reader parses
-// whatever part of the XML is present, so a cut-off chunk is caught by its count.
-bool holdsAnnouncedBytes (const void* data, int sizeInBytes)
-{
-    constexpr int headerSize = 8;
-
-    if (data == nullptr || sizeInBytes < headerSize)
-        return false;
-
-    const auto announced = juce::ByteOrder::littleEndianInt (static_cast<const char*> (data) + 4);
-    return announced <= static_cast<juce::uint32> (sizeInBytes - headerSize);
 }
 
 bool isNumber (const juce::String& text)
@@ -280,10 +272,7 @@ void OmbriskReverbAudioProcessor::getStateInformation (juce::MemoryBlock& destDa
 
 void OmbriskReverbAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (! holdsAnnouncedBytes (data, sizeInBytes))
-        return;
-
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    const auto xml = StateChunkReader::read (data, sizeInBytes);
 
     // Tag names are compared exactly: JUCE's hasTagName ignores case.
     if (xml == nullptr || xml->getTagName() != stateType.toString())

@@ -256,12 +256,12 @@ TEST (OmbriskProcessor, PrepareToPlayKeepsTheSettingsAndClearsTheTail)
     EXPECT_EQ (silence.getMagnitude (0, silence.getNumSamples()), 0.0f);
 }
 
-// A host may set "decay" to a NaN position, which JUCE hands on as the value. prepareToPlay
-// carries it over like any other setting, and returns.
+// The parameter keeps its value when handed NaN, but the listener takes whatever it is given:
+// prepareToPlay carries a NaN over like any other setting, and returns.
 TEST (OmbriskProcessor, PrepareToPlayCarriesOverADecayThatIsNotANumber)
 {
     OmbriskReverbAudioProcessor processor;
-    processor.apvts.getParameter ("decay")->setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
+    processor.parameterChanged ("decay", std::numeric_limits<float>::quiet_NaN());
     setParameter (processor, "masterBypass", 1.0f);
     ASSERT_TRUE (std::isnan (processor.getReverbLeft().getRt60()));
 

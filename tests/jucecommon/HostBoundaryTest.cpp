@@ -1,0 +1,367 @@
+// Both JUCE plug-ins through the test host: damaged state chunks and parameter values that are not
+// numbers. Every scenario runs in a child process under a time limit, so a call that never returns
+// fails its test instead of blocking the run.
+
+#include "VstHost.h"
+#include "WatchedChild.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+using vsthost::FloatBuffers;
+using vsthost::VstHost;
+
+namespace
+{
+    using namespace std::chrono_literals;
+
+    constexpr auto timeLimit = 30s;
+    constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
+    constexpr float sampleRate = 44100.0f;
+    constexpr int blockSize = 512;
+
+    struct Library
+    {
+        const char* name;
+        const char* path;
+    };
+
+    void PrintTo (const Library& library, std::ostream* out) { *out << library.name; }
+
+    const Library libraries[] { { "Vantorq", VANTORQ_PLUGIN }, { "Ombrisk", OMBRISK_PLUGIN } };
+
+    // Runs a scenario that returns true when it holds; it must finish within the time limit.
+    void expectInTime (const std::function<bool()>& scenario)
+    {
+        const auto outcome = WatchedChild::run ([&scenario] { return scenario() ? 0 : 1; }, timeLimit);
+        ASSERT_TRUE (outcome.finished) << "did not finish within " << timeLimit.count() << " s";
+        EXPECT_EQ (outcome.exitCode, 0) << "the scenario failed (details above)";
+    }
+
+    bool open (VstHost& host, const Library& library);
+
+    // Runs a scenario on one freshly opened instance of the library, under the time limit.
+    void expectInTimeOn (const Library& library, const std::function<bool (VstHost&)>& scenario)
+    {
+        expectInTime ([&]
+        {
+            VstHost host;
+            return open (host, library) && scenario (host);
+        });
+    }
+
+    bool open (VstHost& host, const Library& library)
+    {
+        if (! host.load (library.path))
+        {
+            std::fprintf (stderr, "%s: %s\n", library.name, host.error().c_str());
+            return false;
+        }
+
+        host.dispatch (effOpen);
+        return true;
+    }
+
+    std::vector<float> parameters (VstHost& host)
+    {
+        std::vector<float> values;
+
+        for (VstInt32 i = 0; i < host.effect()->numParams; ++i)
+            values.push_back (host.getParameter (i));
+
+        return values;
+    }
+
+    std::vector<char> chunkWithText (const std::string& text)
+    {
+        std::vector<char> chunk { 'V', 'C', '2', '!' };
+        const auto length = static_cast<std::uint32_t> (text.size());
+
+        for (int i = 0; i < 4; ++i)
+            chunk.push_back (static_cast<char> (length >> (8 * i)));
+
+        chunk.insert (chunk.end(), text.begin(), text.end());
+        chunk.push_back (0);
+        return chunk;
+    }
+
+    // Every parameter to the end of its range farther from its default (a switch to the other state).
+    void moveAwayFromTheDefaults (VstHost& host)
+    {
+        for (VstInt32 i = 0; i < host.effect()->numParams; ++i)
+            host.setParameter (i, host.getParameter (i) > 0.5f ? 0.0f : 1.0f);
+    }
+
+    // A chunk of the library with every parameter away from its default.
+    std::string changedStateText (const Library& library)
+    {
+        VstHost source;
+
+        if (! open (source, library))
+            return {};
+
+        moveAwayFromTheDefaults (source);
+
+        const auto chunk = source.getChunk();
+        return std::string (chunk.data() + 8, chunk.size() - 9);
+    }
+
+    std::string replaced (std::string text, const std::string& from, const std::string& to)
+    {
+        text.replace (text.find (from), from.size(), to);
+        return text;
+    }
+
+    struct DamagedChunk
+    {
+        const char* name;
+        std::vector<char> (*make) (const std::string& goodText);
+    };
+
+    const DamagedChunk damagedChunks[] {
+        // "VC2!", length 5, "<p>", a stray UTF-8 lead byte and the terminator, which the length
+        // leaves outside the text.
+        { "the 13-byte chunk", [] (const std::string&) {
+              return std::vector<char> { 0x56, 0x43, 0x32, 0x21, 0x05, 0x00, 0x00, 0x00, 0x3c, 0x70, 0x3e, char (0xf4), 0x00 };
+          } },
+        { "stray bytes in the declaration's encoding",
+          [] (const std::string& text) { return chunkWithText (replaced (text, "UTF-8", "UTF\xc3(8")); } },
+        { "a lead byte closing the first value", [] (const std::string& text) {
+              auto damaged = text;
+              damaged[damaged.find ('"', damaged.find ("value=\"") + 7) - 1] = char (0xf4);
+              return chunkWithText (damaged);
+          } },
+        { "text ending inside a sequence", [] (const std::string& text) { return chunkWithText (text + "\xf0\x9f"); } },
+        { "a processing instruction before text",
+          [] (const std::string& text) { return chunkWithText (replaced (text, "<PARAM", "<?x?>y<PARAM")); } },
+    };
+
+    class JucePluginHost : public ::testing::TestWithParam<Library>
+    {
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P (Libraries, JucePluginHost, ::testing::ValuesIn (libraries),
+                          [] (const auto& info) { return std::string (info.param.name); });
+
+TEST_P (JucePluginHost, DamagedChunksChangeNothingAndAnswerAtOnce)
+{
+    const auto library = GetParam();
+
+    for (const auto& damaged : damagedChunks)
+    {
+        SCOPED_TRACE (damaged.name);
+        expectInTime ([&]
+        {
+            const auto chunk = damaged.make (changedStateText (library));
+            VstHost target;
+
+            if (! open (target, library))
+                return false;
+
+            const auto before = parameters (target);
+            target.setChunk (chunk);
+
+            if (parameters (target) == before)
+                return true;
+
+            std::fprintf (stderr, "%s: '%s' changed the parameters\n", library.name, damaged.name);
+            return false;
+        });
+    }
+}
+
+TEST_P (JucePluginHost, ValidChunkRestoresExactly)
+{
+    const auto library = GetParam();
+    expectInTime ([&]
+    {
+        VstHost source, target;
+
+        if (! open (source, library) || ! open (target, library))
+            return false;
+
+        moveAwayFromTheDefaults (source);
+
+        const auto chunk = source.getChunk();
+        target.setChunk (chunk);
+        const auto restored = parameters (target), expected = parameters (source);
+
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            if (! (restored[i] == expected[i]))
+                std::fprintf (stderr, "%s: parameter %zu restored as %g, was %g\n", library.name, i, double (restored[i]), double (expected[i]));
+
+        return restored == expected && target.getChunk() == chunk;
+    });
+}
+
+// setParameter with NaN and effString2Parameter with "nan" leave every parameter as it was, and
+// the host is not told NaN either. (A switch reads any text but a number or a word for on as off,
+// as JUCE's switches do, so it gets only the NaN.)
+TEST_P (JucePluginHost, NotANumberLeavesEveryParameterAsItWas)
+{
+    const auto library = GetParam();
+    expectInTimeOn (library, [&] (VstHost& host)
+    {
+        const auto before = parameters (host);
+        bool held = true;
+
+        for (VstInt32 i = 0; i < host.effect()->numParams; ++i)
+        {
+            const auto display = host.paramDisplay (i);
+            host.setParameter (i, notANumber);
+            char text[] = "nan";
+
+            if (display != "On" && display != "Off")
+                host.dispatch (effString2Parameter, i, 0, text);
+
+            if (! (host.getParameter (i) == before[static_cast<std::size_t> (i)]))
+            {
+                std::fprintf (stderr, "%s: parameter %d reads %g, was %g\n", library.name, i,
+                              double (host.getParameter (i)), double (before[static_cast<std::size_t> (i)]));
+                held = false;
+            }
+        }
+
+        for (const auto& call : host.callLog().callsWith (audioMasterAutomate))
+            held = held && ! std::isnan (call.opt);
+
+        return held;
+    });
+}
+
+TEST_P (JucePluginHost, EditorIdleReturnsAfterNotANumber)
+{
+    const auto library = GetParam();
+    expectInTimeOn (library, [&] (VstHost& host)
+    {
+        host.prepare (sampleRate, blockSize);
+
+        if (! host.openEditor())
+        {
+            std::fprintf (stderr, "%s: %s\n", library.name, host.error().c_str());
+            return false;
+        }
+
+        host.idleEditor (200);
+
+        for (VstInt32 i = 0; i < host.effect()->numParams; ++i)
+        {
+            host.setParameter (i, notANumber);
+            char text[] = "nan";
+            host.dispatch (effString2Parameter, i, 0, text);
+        }
+
+        host.idleEditor (500);
+        host.closeEditor();
+        return true;
+    });
+}
+
+namespace
+{
+    FloatBuffers sine (int frames, int startFrame)
+    {
+        FloatBuffers buffers (2, frames);
+
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < frames; ++i)
+                buffers.channel (c)[i] = 0.5f * std::sin (2.0f * 3.14159265f * 440.0f * float (startFrame + i) / sampleRate);
+
+        return buffers;
+    }
+
+    double rms (const std::vector<float>& samples)
+    {
+        double sum = 0.0;
+
+        for (const auto s : samples)
+            sum += double (s) * s;
+
+        return std::sqrt (sum / double (samples.size()));
+    }
+
+    // Plays a 440 Hz sine and returns the left output of the last blocks; before block nanBlock
+    // the parameter (if any) is set to NaN, after it back to its value.
+    std::vector<float> playSine (VstHost& host, VstInt32 nanParameter, int nanBlock)
+    {
+        constexpr int blocks = 60, measuredBlocks = 20;
+        host.prepare (sampleRate, blockSize);
+        std::vector<float> tail;
+        FloatBuffers output (2, blockSize);
+
+        for (int b = 0; b < blocks; ++b)
+        {
+            auto input = sine (blockSize, b * blockSize);
+            const auto value = nanParameter >= 0 ? host.getParameter (nanParameter) : 0.0f;
+
+            if (b == nanBlock && nanParameter >= 0)
+                host.setParameter (nanParameter, notANumber);
+
+            host.processReplacing (input, output);
+
+            if (b == nanBlock && nanParameter >= 0)
+                host.setParameter (nanParameter, value);
+
+            if (b >= blocks - measuredBlocks)
+                tail.insert (tail.end(), output.channel (0), output.channel (0) + blockSize);
+        }
+
+        return tail;
+    }
+}
+
+// A band's attack or release that is NaN for one block leaves the compression as it was: the
+// 440 Hz sine (band 2) comes out at the level of a run that never saw NaN.
+TEST (VantorqHostNotANumber, AttackOrReleaseForOneBlockLeavesTheLevel)
+{
+    struct Case { const char* name; VstInt32 index; };
+    const Case cases[] { { "attack2", 11 }, { "release2", 12 } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        expectInTime ([&]
+        {
+            VstHost untouched, probed;
+
+            if (! open (untouched, libraries[0]) || ! open (probed, libraries[0]))
+                return false;
+
+            const auto reference = rms (playSine (untouched, -1, 0));
+            const auto level = rms (playSine (probed, c.index, 10));
+            const auto differenceDb = 20.0 * std::log10 (level / reference);
+            std::fprintf (stderr, "%s: level differs by %g dB\n", c.name, differenceDb);
+            return std::abs (differenceDb) < 0.01;
+        });
+    }
+}
+
+// Decay that is NaN for one block leaves the reverb's output finite.
+TEST (OmbriskHostNotANumber, DecayForOneBlockKeepsTheOutputFinite)
+{
+    expectInTimeOn (libraries[1], [] (VstHost& host)
+    {
+        constexpr VstInt32 decay = 1;
+        const auto tail = playSine (host, decay, 10);
+
+        for (const auto s : tail)
+        {
+            if (! std::isfinite (s))
+            {
+                std::fprintf (stderr, "Ombrisk: output not finite after decay was NaN\n");
+                return false;
+            }
+        }
+
+        return rms (tail) > 0.0;
+    });
+}
