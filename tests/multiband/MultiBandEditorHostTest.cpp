@@ -2,6 +2,7 @@
 // test host, with its editor open in the host's X11 window.
 
 #include "VstHost.h"
+#include "Watchdog.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -333,3 +335,51 @@ TEST_F (MultiBandEditorHost, OpensAndClosesManyTimesWhileAudioRuns)
     // The plug-in still answers after all that.
     EXPECT_EQ (host.effectName(), "Vantorq");
 }
+
+// Automation that pushes a crossover past its neighbour on the first block leaves the engine with
+// limits of the middle crossover that are inverted (lower above upper). The middle knob settles on
+// the value the engine gives it, and the editor goes on answering.
+struct CrossoverPush
+{
+    const char* name;
+    VstInt32 index;
+    float value;
+    float middleHz;   // what the engine makes of the middle crossover
+};
+
+class CrossoverPushedPastItsNeighbour : public MultiBandEditorHost,
+                                        public ::testing::WithParamInterface<CrossoverPush>
+{
+};
+
+TEST_P (CrossoverPushedPastItsNeighbour, MiddleKnobSettlesAndTheEditorKeepsAnswering)
+{
+    constexpr VstInt32 middleIndex = 1;
+    const auto middle = [] (float hz) { return std::pow ((hz - 20.0f) / 14980.0f, 0.25f); };
+
+    ASSERT_TRUE (host.openEditor()) << host.error();
+
+    {
+        Watchdog watchdog (std::chrono::seconds (30), "the editor's idle after the crossover push");
+        host.setParameter (GetParam().index, GetParam().value);
+        host.idleEditor (100);
+
+        vsthost::FloatBuffers in { 2, 170 };
+        vsthost::FloatBuffers out { 2, 170 };
+        ASSERT_TRUE (host.processReplacing (in, out));
+        host.idleEditor (100);
+    }
+
+    EXPECT_NEAR (host.getParameter (middleIndex), middle (GetParam().middleHz), 1.0e-6f);
+
+    // Settled: more idle time moves no knob, so the host hears of no further change.
+    host.callLog().clear();
+    host.idleEditor (200);
+    EXPECT_EQ (host.callLog().count (audioMasterAutomate), 0u);
+    EXPECT_NEAR (host.getParameter (middleIndex), middle (GetParam().middleHz), 1.0e-6f);
+}
+
+INSTANTIATE_TEST_SUITE_P (Pushes, CrossoverPushedPastItsNeighbour,
+    ::testing::Values (CrossoverPush { "lowestToTheTop", 0, 0.9f, 8000.0f },
+                       CrossoverPush { "highestToTheBottom", 2, 0.0f, 20.0f }),
+    [] (const auto& info) { return std::string (info.param.name); });

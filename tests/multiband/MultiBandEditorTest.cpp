@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "WidgetTestSupport.h"
+#include "Watchdog.h"
 #include "MultiBandCompAudioProcessor.h"
 #include "MultiBandCompAudioProcessorEditor.h"
 
@@ -652,9 +653,17 @@ TEST_F (MultiBandEditor, CrossoverKnobsStayWithinTheEngineLimits)
         { "highest is never lowered", 2, { 20, 5000, 12000, 3000 }, 15000, 15000, "15.0 kHz" },
         { "fraction below half a hertz", 0, { 20, 20, 15000, 400.4f }, 800, 400, "400 Hz" },
         { "fraction above half a hertz", 0, { 20, 20, 15000, 400.6f }, 800, 401, "401 Hz" },
+        { "middle below inverted limits", 1, { 12310, 1250, 8000, 12310 }, 600, 8000, "8.0 kHz" },
+        { "middle between inverted limits", 1, { 12310, 1250, 8000, 12310 }, 10000, 8000, "8.0 kHz" },
+        { "middle above inverted limits", 1, { 12310, 1250, 8000, 12310 }, 14000, 8000, "8.0 kHz" },
+        { "middle at the lower of inverted limits", 1, { 125, 20, 20, 800 }, 125, 20, "20 Hz" },
+        { "middle between inverted fractional limits", 1, { 1250.7f, 20, 1000.4f, 15000 }, 1100, 1000, "1.0 kHz" },
     };
 
     open();
+
+    // A clamp that flips between two limits never lets the message loop run dry.
+    Watchdog watchdog (std::chrono::seconds (30), "clamping the crossover knobs");
 
     for (const auto& c : cases)
     {
