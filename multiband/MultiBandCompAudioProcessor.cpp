@@ -255,6 +255,10 @@ void MultiBandCompAudioProcessor::setStateInformation (const void* data, int siz
         if (! isParameterElement (*child))
             return;
 
+    // The limits the crossovers were kept apart by belong to the values being replaced; the
+    // restored crossovers start afresh, as in a new instance.
+    engine.resetCrossoverLimits();
+
     for (const auto* child : xml->getChildIterator())
         if (auto* parameter = apvts.getParameter (child->getStringAttribute (idAttribute)))
             parameter->setValueNotifyingHost (

@@ -112,6 +112,19 @@ namespace
 
     const std::string xmlDeclaration = R"(<?xml version="1.0" encoding="UTF-8"?>)";
 
+    // The chunk text with one parameter's value replaced.
+    std::string withValue (const std::string& text, const std::string& id, double value)
+    {
+        const std::regex element ("<PARAM id=\"" + id + "\" value=\"[^\"]*\"/>");
+        return std::regex_replace (text, element, "<PARAM id=\"" + id + "\" value=\"" + std::to_string (value) + "\"/>");
+    }
+
+    // A crossover frequency as the host sees it: range 20 to 15000 Hz with a skew of 0.25.
+    float normalisedCrossover (double hz)
+    {
+        return static_cast<float> (std::pow ((hz - 20.0) / 14980.0, 0.25));
+    }
+
     class VantorqHost : public ::testing::Test
     {
     protected:
@@ -430,4 +443,83 @@ TEST_F (VantorqHost, ProcessCallsAllocateNothing)
             for (int i = 0; i < frames; ++i)
                 ASSERT_TRUE (std::isfinite (output.channel (c)[i]) && std::abs (output.channel (c)[i]) <= 1.0f);
     }
+}
+
+//==================================================================================================
+// Restoring into a running instance
+
+namespace
+{
+    struct Crossovers
+    {
+        const char* name;
+        double low, middle, high;   // "crossoverFreqB", "crossoverFreqA", "crossoverFreqC"
+    };
+
+    class RestoreIntoARunningInstance : public VantorqHost,
+                                        public ::testing::WithParamInterface<Crossovers>
+    {
+    protected:
+        // Prepared, and a few blocks of noise at the default crossovers.
+        static void startPlaying (VstHost& h)
+        {
+            h.prepare (sampleRate, blockSize);
+            auto input = noise (blockSize);
+            FloatBuffers output (2, blockSize);
+
+            for (int b = 0; b < 4; ++b)
+                h.processReplacing (input, output);
+        }
+
+        static std::vector<float> crossoversAfterABlock (VstHost& h)
+        {
+            auto input = noise (blockSize, 11);
+            FloatBuffers output (2, blockSize);
+            h.processReplacing (input, output);
+            return { h.getParameter (0), h.getParameter (1), h.getParameter (2) };
+        }
+    };
+}
+
+TEST_P (RestoreIntoARunningInstance, GivesTheCrossoversOfTheChunkAsAFreshInstanceDoes)
+{
+    const auto crossovers = GetParam();
+    std::string text;
+    ASSERT_TRUE (chunkText (host.getChunk(), text));
+    text = withValue (text, "crossoverFreqB", crossovers.low);
+    text = withValue (text, "crossoverFreqA", crossovers.middle);
+    text = withValue (text, "crossoverFreqC", crossovers.high);
+    const auto chunk = makeChunk (text);
+
+    startPlaying (host);
+    host.setChunk (chunk);
+    const auto running = crossoversAfterABlock (host);
+
+    VstHost fresh;
+    ASSERT_TRUE (open (fresh));
+    fresh.prepare (sampleRate, blockSize);
+    fresh.setChunk (chunk);
+
+    EXPECT_EQ (running, crossoversAfterABlock (fresh));
+    EXPECT_NEAR (running[0], normalisedCrossover (crossovers.low), 1.0e-6f);
+    EXPECT_NEAR (running[1], normalisedCrossover (crossovers.middle), 1.0e-6f);
+    EXPECT_NEAR (running[2], normalisedCrossover (crossovers.high), 1.0e-6f);
+}
+
+INSTANTIATE_TEST_SUITE_P (Chunks, RestoreIntoARunningInstance,
+    ::testing::Values (Crossovers { "high", 5000, 8000, 12000 }, Crossovers { "low", 30, 60, 100 },
+                       Crossovers { "middle", 1000, 1500, 3000 }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+// Only a restored chunk gives the crossovers a fresh start: after a chunk that is refused, a
+// lowest crossover pushed above the middle one is held back as before.
+TEST_F (RestoreIntoARunningInstance, RefusedChunkKeepsTheCrossoverLimits)
+{
+    startPlaying (host);
+    auto chunk = host.getChunk();
+    chunk[0] = 'X';
+    host.setChunk (chunk);
+
+    host.setParameter (0, normalisedCrossover (5000));
+    EXPECT_NEAR (crossoversAfterABlock (host)[0], normalisedCrossover (800), 1.0e-6f);
 }
