@@ -263,3 +263,29 @@ TEST_F (ProcessorFixture, ProcessingAllocatesNothingAndLocksOnlyInTheFrameworksP
     EXPECT_EQ (guard.allocations(), 0);
     EXPECT_EQ (guard.locks(), 0);
 }
+
+// Processing runs with denormal numbers flushed to zero, so the tail of a sound decays to true
+// silence: each band's detector ends at exactly 0 and no output sample is subnormal on the way.
+TEST_F (ProcessorFixture, TailOfASoundEndsInTrueSilence)
+{
+    setForAllBands ("release", 1.0f);
+
+    juce::AudioBuffer<float> block (2, blockSize);
+    fill (block, 0, noise (1.0f));
+    processor.processBlock (block, midi);
+
+    for (int b = 0; b < 40; ++b)
+    {
+        block.clear();
+        processor.processBlock (block, midi);
+
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < blockSize; ++i)
+                ASSERT_NE (std::fpclassify (block.getSample (c, i)), FP_SUBNORMAL) << "block " << b << " sample " << i;
+    }
+
+    for (int n = 0; n < 4; ++n)
+        EXPECT_EQ (engine.bandEnvelope[n], 0.0f) << "band " << n + 1;
+
+    EXPECT_EQ (block.getMagnitude (0, blockSize), 0.0f);
+}
