@@ -66,6 +66,15 @@ namespace
             }
         }
 
+        // One mouse move straight to the given number of pixels above the press, without running
+        // the message loop: a busy message thread gets several moves in a row.
+        void jumpTo (int pixelsUp)
+        {
+            offset = pixelsUp;
+            knob.mouseDrag (mouseEventFor (knob, start.translated (0.0f, (float) -offset),
+                                           juce::ModifierKeys::leftButtonModifier, start));
+        }
+
         void release()
         {
             if (released)
@@ -459,6 +468,19 @@ TEST_F (MultiBandEditor, LockedDragMovesTheRowByTheSameChange)
 
     KnobDrag drag (knob (thresholdRow, 1));
     drag.moveTo (25);
+    drag.release();
+
+    expectRow (thresholdRow, { -26.0f, -20.0f, -20.0f, -6.0f });
+}
+
+TEST_F (MultiBandEditor, LockedDragFollowsMovesThatArriveBeforeTheMessageLoopRuns)
+{
+    setRow (thresholdRow, { -30.0f, -24.0f, -24.0f, -10.0f });
+    open();
+
+    KnobDrag drag (knob (thresholdRow, 1));
+    drag.jumpTo (10);
+    drag.jumpTo (25);
     drag.release();
 
     expectRow (thresholdRow, { -26.0f, -20.0f, -20.0f, -6.0f });
