@@ -25,6 +25,15 @@ namespace
 
     constexpr int parameterVersion = 1;
 
+    // The longest block the engine keeps buffers for. Hosts use a few thousand samples at most;
+    // an announcement beyond this is taken as this, and longer blocks run through in pieces.
+    constexpr int largestPreparedBlock = 1 << 16;
+
+    bool isUsableSampleRate (double sampleRate)
+    {
+        return std::isfinite (sampleRate) && sampleRate > 0.0;
+    }
+
     struct FloatParameterShape
     {
         float start, end, interval, skew, defaultValue;
@@ -134,11 +143,21 @@ const juce::String MultiBandCompAudioProcessor::getName() const
     return "Vantorq";
 }
 
+// A sample rate that is not a positive number, or a block size below one sample, leaves the
+// engine unprepared: blocks pass through untouched, as before the first preparation.
 void MultiBandCompAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
+    if (! isUsableSampleRate (sampleRate) || samplesPerBlock <= 0)
+    {
+        engine.sampleRate = 0.0;
+        engine.blockSize = 0;
+        return;
+    }
+
+    const auto capacity = std::min (samplesPerBlock, largestPreparedBlock);
     engine.sampleRate = sampleRate;
-    engine.blockSize = samplesPerBlock;
-    engine.prepare (sampleRate, samplesPerBlock);
+    engine.blockSize = capacity;
+    engine.prepare (sampleRate, capacity);
 }
 
 void MultiBandCompAudioProcessor::releaseResources()
@@ -169,8 +188,9 @@ void MultiBandCompAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer
     publishGainReduction (deepest);
 }
 
-// The engine's buffers hold blockSize samples of two channels, so a longer block than the host
-// announced runs through it in pieces; the gain change published is the deepest of all pieces.
+// The engine's buffers hold blockSize samples of two channels, so a longer block (the host broke
+// its announcement, or announced more than the engine keeps buffers for) runs through it in
+// pieces; the gain change published is the deepest of all pieces.
 void MultiBandCompAudioProcessor::processInPieces (juce::AudioBuffer<float>& buffer, GainChanges& deepest)
 {
     if (engine.blockSize <= 0)
@@ -240,6 +260,10 @@ void MultiBandCompAudioProcessor::setStateInformation (const void* data, int siz
     for (const auto* child : xml->getChildIterator())
         if (! isParameterElement (*child))
             return;
+
+    // The limits the crossovers were kept apart by belong to the values being replaced; the
+    // restored crossovers start afresh, as in a new instance.
+    engine.resetCrossoverLimits();
 
     for (const auto* child : xml->getChildIterator())
         if (auto* parameter = apvts.getParameter (child->getStringAttribute (idAttribute)))

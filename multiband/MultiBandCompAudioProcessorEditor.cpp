@@ -2,6 +2,7 @@
 #include "MultiBandCompAudioProcessor.h"
 #include "ParameterIds.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace
@@ -295,10 +296,13 @@ void MultiBandCompAudioProcessorEditor::clampCrossoverKnob (SmallKnob& knob)
     }
     else if (position == 1)
     {
-        if (value < lowerOfMiddle)
-            knob.setValue (lowerOfMiddle, juce::sendNotification);
-        else if (value > upperOfMiddle)
-            knob.setValue (upperOfMiddle, juce::sendNotification);
+        // Raised to the lower limit first, then held under the upper one, as the engine clamps
+        // it: limits that a crossover pushed past its neighbour has left inverted give the upper
+        // limit from every side, and the knob settles there instead of flipping between the two.
+        const auto clamped = std::min (upperOfMiddle, std::max (lowerOfMiddle, value));
+
+        if (clamped != value)
+            knob.setValue (clamped, juce::sendNotification);
     }
     else if (value < lowerOfHighest)
     {

@@ -33,6 +33,11 @@ namespace
 
 MultiBandCompressor::MultiBandCompressor()
 {
+    resetCrossoverLimits();
+}
+
+void MultiBandCompressor::resetCrossoverLimits()
+{
     crossoverLimits[0].store (crossoverRange.start, std::memory_order_relaxed);
     crossoverLimits[1].store (crossoverRange.start, std::memory_order_relaxed);
     crossoverLimits[2].store (crossoverRange.end, std::memory_order_relaxed);

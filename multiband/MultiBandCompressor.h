@@ -24,6 +24,10 @@ public:
     void linkParameters (juce::AudioProcessorValueTreeState& parameters);
 
     void prepare (double newSampleRate, int maximumBlockSize);
+
+    // Gives the crossover limits their values from construction, the whole range, so that the
+    // next block keeps the crossovers apart from their own values alone, as a fresh engine does.
+    void resetCrossoverLimits();
     void updateParameters (juce::AudioProcessorValueTreeState& parameters);
     void process (juce::AudioBuffer<float>& block);
 

@@ -2,6 +2,7 @@
 
 #include "AudioThreadGuard.h"
 
+#include <limits>
 #include <vector>
 
 namespace
@@ -263,3 +264,125 @@ TEST_F (ProcessorFixture, ProcessingAllocatesNothingAndLocksOnlyInTheFrameworksP
     EXPECT_EQ (guard.allocations(), 0);
     EXPECT_EQ (guard.locks(), 0);
 }
+
+// Processing runs with denormal numbers flushed to zero, so the tail of a sound decays to true
+// silence: each band's detector ends at exactly 0 and no output sample is subnormal on the way.
+TEST_F (ProcessorFixture, TailOfASoundEndsInTrueSilence)
+{
+    setForAllBands ("release", 1.0f);
+
+    juce::AudioBuffer<float> block (2, blockSize);
+    fill (block, 0, noise (1.0f));
+    processor.processBlock (block, midi);
+
+    for (int b = 0; b < 40; ++b)
+    {
+        block.clear();
+        processor.processBlock (block, midi);
+
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < blockSize; ++i)
+                ASSERT_NE (std::fpclassify (block.getSample (c, i)), FP_SUBNORMAL) << "block " << b << " sample " << i;
+    }
+
+    for (int n = 0; n < 4; ++n)
+        EXPECT_EQ (engine.bandEnvelope[n], 0.0f) << "band " << n + 1;
+
+    EXPECT_EQ (block.getMagnitude (0, blockSize), 0.0f);
+}
+
+namespace
+{
+    struct NonFiniteSample
+    {
+        const char* name;
+        float value;
+    };
+
+    class NonFiniteInputTest : public ProcessorFixture, public ::testing::WithParamInterface<NonFiniteSample>
+    {
+    protected:
+        // Every band compresses noise, and its detector runs out within a few blocks of silence.
+        static void compressAndReleaseQuickly (MultiBandCompAudioProcessor& p)
+        {
+            for (int n = 1; n <= 4; ++n)
+            {
+                setParameter (p, band ("threshold", n), -40.0f);
+                setParameter (p, band ("release", n), 1.0f);
+            }
+        }
+
+        static bool allFinite (const juce::AudioBuffer<float>& block)
+        {
+            for (int c = 0; c < block.getNumChannels(); ++c)
+                for (int i = 0; i < block.getNumSamples(); ++i)
+                    if (! std::isfinite (block.getSample (c, i)))
+                        return false;
+
+            return true;
+        }
+    };
+}
+
+// One input sample that is not a finite number: every later block's output and published gain
+// reduction are finite, and once a silence has run the detectors out the compressor follows the
+// signal exactly as one that was given 0 in its place.
+TEST_P (NonFiniteInputTest, LaterBlocksAreFiniteAndTheDetectorsFollowTheSignalAgain)
+{
+    MultiBandCompAudioProcessor reference;
+    prepare (reference);
+    compressAndReleaseQuickly (processor);
+    compressAndReleaseQuickly (reference);
+
+    juce::AudioBuffer<float> block (2, blockSize);
+    juce::AudioBuffer<float> expected (2, blockSize);
+    auto source = noise (0.5f);
+    int position = 0;
+
+    const auto run = [&] (bool loud) {
+        fill (block, position, loud ? source : [] (int) { return 0.0f; });
+        expected.makeCopyOf (block);
+        position += blockSize;
+        processor.processBlock (block, midi);
+        reference.processBlock (expected, midi);
+    };
+
+    fill (block, 0, source);
+    expected.makeCopyOf (block);
+    block.setSample (0, 100, GetParam().value);
+    expected.setSample (0, 100, 0.0f);
+    processor.processBlock (block, midi);
+    reference.processBlock (expected, midi);
+    position += blockSize;
+
+    for (int b = 0; b < 30; ++b)
+    {
+        run (b < 5);
+        ASSERT_TRUE (allFinite (block)) << "block " << b;
+
+        for (auto& bandValues : processor.gainReductionDb)
+            for (auto& value : bandValues)
+                ASSERT_TRUE (std::isfinite (value.load())) << "block " << b;
+    }
+
+    for (int b = 0; b < 4; ++b)
+    {
+        run (true);
+
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < blockSize; ++i)
+                ASSERT_EQ (block.getSample (c, i), expected.getSample (c, i)) << "channel " << c << " sample " << i;
+
+        for (size_t n = 0; n < 4; ++n)
+        {
+            EXPECT_GT (processor.gainReductionDb[n][0].load(), 0.0f) << "band " << n + 1;
+            EXPECT_EQ (processor.gainReductionDb[n][0].load(), reference.gainReductionDb[n][0].load()) << "band " << n + 1;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Samples, NonFiniteInputTest,
+    ::testing::Values (NonFiniteSample { "notANumber", std::numeric_limits<float>::quiet_NaN() },
+                       NonFiniteSample { "positiveInfinity", std::numeric_limits<float>::infinity() },
+                       NonFiniteSample { "negativeInfinity", -std::numeric_limits<float>::infinity() }),
+    [] (const auto& info) { return std::string (info.param.name); });

@@ -2,6 +2,7 @@
 // test host, with its editor open in the host's X11 window.
 
 #include "VstHost.h"
+#include "Watchdog.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +10,11 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <thread>
-#include <utility>
 #include <vector>
 
 using vsthost::VstHost;
@@ -118,17 +119,19 @@ namespace
         return true;
     }
 
-    bool samePicture (const vsthost::RgbImage& a, const vsthost::RgbImage& b)
+    // A rectangle of the window, (x, y, width, height), and the number of its pixels that show
+    // something other than the background.
+    using Area = std::array<int, 4>;
+
+    int drawnPixels (const vsthost::RgbImage& image, const Area& area)
     {
-        if (a.width() != b.width() || a.height() != b.height())
-            return false;
+        int drawn = 0;
 
-        for (int y = 0; y < a.height(); ++y)
-            for (int x = 0; x < a.width(); ++x)
-                if (a.pixel (x, y) != b.pixel (x, y))
-                    return false;
+        for (int y = area[1]; y < area[1] + area[3]; ++y)
+            for (int x = area[0]; x < area[0] + area[2]; ++x)
+                drawn += image.pixel (x, y) != 0x555555u ? 1 : 0;
 
-        return true;
+        return drawn;
     }
 
     ChildWindows childWindows (VstHost& host)
@@ -173,34 +176,15 @@ namespace
             }
         }
 
-        // What the editor shows once it has painted and stopped changing: two captures a moment
-        // apart agree.
-        vsthost::RgbImage settledCapture()
-        {
-            auto previous = host.captureEditor();
-
-            for (int i = 0; i < 50; ++i)
-            {
-                host.idleEditor (100);
-                auto current = host.captureEditor();
-
-                if (showsBackground (current) && samePicture (current, previous))
-                    break;
-
-                previous = std::move (current);
-            }
-
-            return previous;
-        }
-
-        // Idles the editor until what it shows passes check, for three seconds at most; returns
-        // the last capture.
+        // Idles the editor until what it shows passes check, for twenty seconds at most (a slow
+        // machine or a sanitizer build takes its time); returns the last capture.
         template <typename Check>
         vsthost::RgbImage captureWhen (Check check)
         {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (20);
             auto image = host.captureEditor();
 
-            for (int i = 0; i < 30 && ! check (image); ++i)
+            while (! check (image) && std::chrono::steady_clock::now() < deadline)
             {
                 host.idleEditor (100);
                 image = host.captureEditor();
@@ -242,34 +226,52 @@ TEST_F (MultiBandEditorHost, ReportsItsFixedSizeBeforeAndAfterOpening)
 TEST_F (MultiBandEditorHost, ShowsNothingButBackgroundBesideTheKnobs)
 {
     ASSERT_TRUE (host.openEditor()) << host.error();
-    const auto image = settledCapture();
 
-    // Strips that only the background covers: beside each threshold knob, beside band 1's other
-    // knobs and the lowest crossover knob. A knob's first paint reaches into them.
-    std::vector<std::pair<const char*, std::array<int, 4>>> strips;
+    // Knobs, and strips beside them that only the background covers. A knob's first paint
+    // reaches into its strips, and the window then redraws them: the test waits until every knob
+    // has been drawn and its strips are clean again, and fails when they stay marked.
+    struct Neighbourhood
+    {
+        const char* what;
+        Area knob;
+        Area strip;
+    };
+
+    std::vector<Neighbourhood> neighbourhoods;
 
     for (int b = 0; b < 4; ++b)
     {
         const int thresholdX = 60 + 170 * b;
-        strips.push_back ({ "left of a threshold knob", { thresholdX - 10, 170, 10, 75 } });
-        strips.push_back ({ "right of a threshold knob", { thresholdX + 62, 170, 10, 75 } });
+        const Area threshold { thresholdX, 170, 62, 75 };
+        neighbourhoods.push_back ({ "left of a threshold knob", threshold, { thresholdX - 10, 170, 10, 75 } });
+        neighbourhoods.push_back ({ "right of a threshold knob", threshold, { thresholdX + 62, 170, 10, 75 } });
     }
 
-    strips.push_back ({ "left of band 1's attack knob", { 25, 255, 10, 70 } });
-    strips.push_back ({ "left of band 1's release knob", { 85, 255, 10, 70 } });
-    strips.push_back ({ "left of band 1's ratio knob", { 25, 335, 10, 70 } });
-    strips.push_back ({ "left of band 1's gain knob", { 85, 335, 10, 70 } });
-    strips.push_back ({ "left of the lowest crossover knob", { 152, 60, 10, 80 } });
+    neighbourhoods.push_back ({ "left of band 1's attack knob", { 35, 255, 50, 70 }, { 25, 255, 10, 70 } });
+    neighbourhoods.push_back ({ "left of band 1's release knob", { 95, 255, 50, 70 }, { 85, 255, 10, 70 } });
+    neighbourhoods.push_back ({ "left of band 1's ratio knob", { 35, 335, 50, 70 }, { 25, 335, 10, 70 } });
+    neighbourhoods.push_back ({ "left of band 1's gain knob", { 95, 335, 50, 70 }, { 85, 335, 10, 70 } });
+    neighbourhoods.push_back ({ "left of the lowest crossover knob", { 162, 60, 62, 80 }, { 152, 60, 10, 80 } });
 
-    for (const auto& [what, strip] : strips)
+    // A knob drawn covers far more than this many of its pixels.
+    constexpr int drawnKnob = 500;
+
+    const auto image = captureWhen ([&] (const vsthost::RgbImage& i)
     {
-        int marked = 0;
+        if (! showsBackground (i))
+            return false;
 
-        for (int y = strip[1]; y < strip[1] + strip[3]; ++y)
-            for (int x = strip[0]; x < strip[0] + strip[2]; ++x)
-                marked += image.pixel (x, y) != 0x555555u ? 1 : 0;
+        for (const auto& n : neighbourhoods)
+            if (drawnPixels (i, n.knob) < drawnKnob || drawnPixels (i, n.strip) != 0)
+                return false;
 
-        EXPECT_EQ (marked, 0) << what << " at x " << strip[0];
+        return true;
+    });
+
+    for (const auto& n : neighbourhoods)
+    {
+        EXPECT_GE (drawnPixels (image, n.knob), drawnKnob) << "knob " << n.what << " at x " << n.strip[0];
+        EXPECT_EQ (drawnPixels (image, n.strip), 0) << n.what << " at x " << n.strip[0];
     }
 }
 
@@ -333,3 +335,51 @@ TEST_F (MultiBandEditorHost, OpensAndClosesManyTimesWhileAudioRuns)
     // The plug-in still answers after all that.
     EXPECT_EQ (host.effectName(), "Vantorq");
 }
+
+// Automation that pushes a crossover past its neighbour on the first block leaves the engine with
+// limits of the middle crossover that are inverted (lower above upper). The middle knob settles on
+// the value the engine gives it, and the editor goes on answering.
+struct CrossoverPush
+{
+    const char* name;
+    VstInt32 index;
+    float value;
+    float middleHz;   // what the engine makes of the middle crossover
+};
+
+class CrossoverPushedPastItsNeighbour : public MultiBandEditorHost,
+                                        public ::testing::WithParamInterface<CrossoverPush>
+{
+};
+
+TEST_P (CrossoverPushedPastItsNeighbour, MiddleKnobSettlesAndTheEditorKeepsAnswering)
+{
+    constexpr VstInt32 middleIndex = 1;
+    const auto middle = [] (float hz) { return std::pow ((hz - 20.0f) / 14980.0f, 0.25f); };
+
+    ASSERT_TRUE (host.openEditor()) << host.error();
+
+    {
+        Watchdog watchdog (std::chrono::seconds (30), "the editor's idle after the crossover push");
+        host.setParameter (GetParam().index, GetParam().value);
+        host.idleEditor (100);
+
+        vsthost::FloatBuffers in { 2, 170 };
+        vsthost::FloatBuffers out { 2, 170 };
+        ASSERT_TRUE (host.processReplacing (in, out));
+        host.idleEditor (100);
+    }
+
+    EXPECT_NEAR (host.getParameter (middleIndex), middle (GetParam().middleHz), 1.0e-6f);
+
+    // Settled: more idle time moves no knob, so the host hears of no further change.
+    host.callLog().clear();
+    host.idleEditor (200);
+    EXPECT_EQ (host.callLog().count (audioMasterAutomate), 0u);
+    EXPECT_NEAR (host.getParameter (middleIndex), middle (GetParam().middleHz), 1.0e-6f);
+}
+
+INSTANTIATE_TEST_SUITE_P (Pushes, CrossoverPushedPastItsNeighbour,
+    ::testing::Values (CrossoverPush { "lowestToTheTop", 0, 0.9f, 8000.0f },
+                       CrossoverPush { "highestToTheBottom", 2, 0.0f, 20.0f }),
+    [] (const auto& info) { return std::string (info.param.name); });

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "WidgetTestSupport.h"
+#include "Watchdog.h"
 #include "MultiBandCompAudioProcessor.h"
 #include "MultiBandCompAudioProcessorEditor.h"
 
@@ -63,6 +64,15 @@ namespace
                                                juce::ModifierKeys::leftButtonModifier, start));
                 pumpMessages();
             }
+        }
+
+        // One mouse move straight to the given number of pixels above the press, without running
+        // the message loop: a busy message thread gets several moves in a row.
+        void jumpTo (int pixelsUp)
+        {
+            offset = pixelsUp;
+            knob.mouseDrag (mouseEventFor (knob, start.translated (0.0f, (float) -offset),
+                                           juce::ModifierKeys::leftButtonModifier, start));
         }
 
         void release()
@@ -463,6 +473,19 @@ TEST_F (MultiBandEditor, LockedDragMovesTheRowByTheSameChange)
     expectRow (thresholdRow, { -26.0f, -20.0f, -20.0f, -6.0f });
 }
 
+TEST_F (MultiBandEditor, LockedDragFollowsMovesThatArriveBeforeTheMessageLoopRuns)
+{
+    setRow (thresholdRow, { -30.0f, -24.0f, -24.0f, -10.0f });
+    open();
+
+    KnobDrag drag (knob (thresholdRow, 1));
+    drag.jumpTo (10);
+    drag.jumpTo (25);
+    drag.release();
+
+    expectRow (thresholdRow, { -26.0f, -20.0f, -20.0f, -6.0f });
+}
+
 TEST_F (MultiBandEditor, LockedDragStopsAtTheRangeAndForgetsTheLostOffset)
 {
     setRow (thresholdRow, { -2.0f, -30.0f, -30.0f, -30.0f });
@@ -652,9 +675,17 @@ TEST_F (MultiBandEditor, CrossoverKnobsStayWithinTheEngineLimits)
         { "highest is never lowered", 2, { 20, 5000, 12000, 3000 }, 15000, 15000, "15.0 kHz" },
         { "fraction below half a hertz", 0, { 20, 20, 15000, 400.4f }, 800, 400, "400 Hz" },
         { "fraction above half a hertz", 0, { 20, 20, 15000, 400.6f }, 800, 401, "401 Hz" },
+        { "middle below inverted limits", 1, { 12310, 1250, 8000, 12310 }, 600, 8000, "8.0 kHz" },
+        { "middle between inverted limits", 1, { 12310, 1250, 8000, 12310 }, 10000, 8000, "8.0 kHz" },
+        { "middle above inverted limits", 1, { 12310, 1250, 8000, 12310 }, 14000, 8000, "8.0 kHz" },
+        { "middle at the lower of inverted limits", 1, { 125, 20, 20, 800 }, 125, 20, "20 Hz" },
+        { "middle between inverted fractional limits", 1, { 1250.7f, 20, 1000.4f, 15000 }, 1100, 1000, "1.0 kHz" },
     };
 
     open();
+
+    // A clamp that flips between two limits never lets the message loop run dry.
+    Watchdog watchdog (std::chrono::seconds (30), "clamping the crossover knobs");
 
     for (const auto& c : cases)
     {

@@ -6,10 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <limits>
 #include <random>
 #include <regex>
 #include <string>
@@ -111,6 +116,19 @@ namespace
     }
 
     const std::string xmlDeclaration = R"(<?xml version="1.0" encoding="UTF-8"?>)";
+
+    // The chunk text with one parameter's value replaced.
+    std::string withValue (const std::string& text, const std::string& id, double value)
+    {
+        const std::regex element ("<PARAM id=\"" + id + "\" value=\"[^\"]*\"/>");
+        return std::regex_replace (text, element, "<PARAM id=\"" + id + "\" value=\"" + std::to_string (value) + "\"/>");
+    }
+
+    // A crossover frequency as the host sees it: range 20 to 15000 Hz with a skew of 0.25.
+    float normalisedCrossover (double hz)
+    {
+        return static_cast<float> (std::pow ((hz - 20.0) / 14980.0, 0.25));
+    }
 
     class VantorqHost : public ::testing::Test
     {
@@ -430,4 +448,202 @@ TEST_F (VantorqHost, ProcessCallsAllocateNothing)
             for (int i = 0; i < frames; ++i)
                 ASSERT_TRUE (std::isfinite (output.channel (c)[i]) && std::abs (output.channel (c)[i]) <= 1.0f);
     }
+}
+
+//==================================================================================================
+// Restoring into a running instance
+
+namespace
+{
+    struct Crossovers
+    {
+        const char* name;
+        double low, middle, high;   // "crossoverFreqB", "crossoverFreqA", "crossoverFreqC"
+    };
+
+    class RestoreIntoARunningInstance : public VantorqHost,
+                                        public ::testing::WithParamInterface<Crossovers>
+    {
+    protected:
+        // Prepared, and a few blocks of noise at the default crossovers.
+        static void startPlaying (VstHost& h)
+        {
+            h.prepare (sampleRate, blockSize);
+            auto input = noise (blockSize);
+            FloatBuffers output (2, blockSize);
+
+            for (int b = 0; b < 4; ++b)
+                h.processReplacing (input, output);
+        }
+
+        static std::vector<float> crossoversAfterABlock (VstHost& h)
+        {
+            auto input = noise (blockSize, 11);
+            FloatBuffers output (2, blockSize);
+            h.processReplacing (input, output);
+            return { h.getParameter (0), h.getParameter (1), h.getParameter (2) };
+        }
+    };
+}
+
+TEST_P (RestoreIntoARunningInstance, GivesTheCrossoversOfTheChunkAsAFreshInstanceDoes)
+{
+    const auto crossovers = GetParam();
+    std::string text;
+    ASSERT_TRUE (chunkText (host.getChunk(), text));
+    text = withValue (text, "crossoverFreqB", crossovers.low);
+    text = withValue (text, "crossoverFreqA", crossovers.middle);
+    text = withValue (text, "crossoverFreqC", crossovers.high);
+    const auto chunk = makeChunk (text);
+
+    startPlaying (host);
+    host.setChunk (chunk);
+    const auto running = crossoversAfterABlock (host);
+
+    VstHost fresh;
+    ASSERT_TRUE (open (fresh));
+    fresh.prepare (sampleRate, blockSize);
+    fresh.setChunk (chunk);
+
+    EXPECT_EQ (running, crossoversAfterABlock (fresh));
+    EXPECT_NEAR (running[0], normalisedCrossover (crossovers.low), 1.0e-6f);
+    EXPECT_NEAR (running[1], normalisedCrossover (crossovers.middle), 1.0e-6f);
+    EXPECT_NEAR (running[2], normalisedCrossover (crossovers.high), 1.0e-6f);
+}
+
+INSTANTIATE_TEST_SUITE_P (Chunks, RestoreIntoARunningInstance,
+    ::testing::Values (Crossovers { "high", 5000, 8000, 12000 }, Crossovers { "low", 30, 60, 100 },
+                       Crossovers { "middle", 1000, 1500, 3000 }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+// Only a restored chunk gives the crossovers a fresh start: after a chunk that is refused, a
+// lowest crossover pushed above the middle one is held back as before.
+TEST_F (RestoreIntoARunningInstance, RefusedChunkKeepsTheCrossoverLimits)
+{
+    startPlaying (host);
+    auto chunk = host.getChunk();
+    chunk[0] = 'X';
+    host.setChunk (chunk);
+
+    host.setParameter (0, normalisedCrossover (5000));
+    EXPECT_NEAR (crossoversAfterABlock (host)[0], normalisedCrossover (800), 1.0e-6f);
+}
+
+//==================================================================================================
+// Preparations no host should ask for
+
+namespace
+{
+    // For its life, the process may map only a little more address space than it has mapped
+    // already: a request for gigabytes fails at once instead of being granted on paper.
+    class AddressSpaceLimit
+    {
+    public:
+        explicit AddressSpaceLimit (rlim_t headroom)
+        {
+            getrlimit (RLIMIT_AS, &previous);
+            rlimit limited = previous;
+            limited.rlim_cur = std::min (previous.rlim_max, mappedBytes() + headroom);
+            setrlimit (RLIMIT_AS, &limited);
+        }
+
+        ~AddressSpaceLimit() { setrlimit (RLIMIT_AS, &previous); }
+
+    private:
+        static rlim_t mappedBytes()
+        {
+            std::ifstream status ("/proc/self/status");
+            std::string line;
+
+            while (std::getline (status, line))
+                if (line.rfind ("VmSize:", 0) == 0)
+                    return static_cast<rlim_t> (std::stoull (line.substr (7))) * 1024;
+
+            return 0;
+        }
+
+        rlimit previous {};
+    };
+
+    struct Preparation
+    {
+        const char* name;
+        float rate;
+        VstInt32 blockSize;
+        bool processes;   // prepared for a sane maximum; otherwise unprepared, the audio untouched
+    };
+
+    class UnusualPreparation : public VantorqHost, public ::testing::WithParamInterface<Preparation>
+    {
+    };
+
+    constexpr auto notANumber = std::numeric_limits<float>::quiet_NaN();
+    constexpr auto infinity = std::numeric_limits<float>::infinity();
+}
+
+TEST_P (UnusualPreparation, NeitherAsksForGigabytesNorBreaksTheAudio)
+{
+    const auto preparation = GetParam();
+    host.setSampleRate (preparation.rate);
+    host.setBlockSize (preparation.blockSize);
+    {
+        AddressSpaceLimit limit (rlim_t { 1 } << 30);
+        host.resume();
+    }
+
+    VstHost reference;
+    ASSERT_TRUE (open (reference));
+    reference.prepare (sampleRate, blockSize);
+
+    for (int block = 0; block < 4; ++block)
+    {
+        auto input = noise (blockSize, static_cast<unsigned> (block));
+        FloatBuffers output (2, blockSize);
+        FloatBuffers expected (2, blockSize);
+        ASSERT_TRUE (host.processReplacing (input, output));
+        reference.processReplacing (input, expected);
+
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < blockSize; ++i)
+                ASSERT_EQ (output.channel (c)[i], preparation.processes ? expected.channel (c)[i] : input.channel (c)[i])
+                    << "block " << block << " channel " << c << " sample " << i;
+    }
+
+    // A sane preparation afterwards brings the compressor back.
+    host.suspend();
+    host.prepare (sampleRate, blockSize);
+    auto input = noise (blockSize);
+    FloatBuffers output (2, blockSize);
+    ASSERT_TRUE (host.processReplacing (input, output));
+    EXPECT_NE (output.channel (0)[blockSize - 1], input.channel (0)[blockSize - 1]);
+}
+
+INSTANTIATE_TEST_SUITE_P (HostSettings, UnusualPreparation,
+    ::testing::Values (Preparation { "zeroRate", 0.0f, blockSize, false },
+                       Preparation { "negativeRate", -48000.0f, blockSize, false },
+                       Preparation { "rateNotANumber", notANumber, blockSize, false },
+                       Preparation { "infiniteRate", infinity, blockSize, false },
+                       Preparation { "negativeInfiniteRate", -infinity, blockSize, false },
+                       Preparation { "zeroBlockSize", sampleRate, 0, false },
+                       Preparation { "negativeBlockSize", sampleRate, -1, false },
+                       Preparation { "lowestBlockSize", sampleRate, INT_MIN, false },
+                       Preparation { "largestBlockSize", sampleRate, INT_MAX, true },
+                       Preparation { "blockSizeOf2To30", sampleRate, 1 << 30, true }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+// Prepared for far longer blocks than it keeps buffers for, the compressor runs a block longer
+// than those buffers in pieces.
+TEST_F (VantorqHost, BlockLongerThanTheBuffersOfAHugeAnnouncementRunsInPieces)
+{
+    host.prepare (sampleRate, INT_MAX);
+    constexpr int frames = 100000;
+    auto input = noise (frames);
+    FloatBuffers output (2, frames);
+    ASSERT_TRUE (host.processReplacing (input, output));
+
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < frames; ++i)
+            ASSERT_TRUE (std::isfinite (output.channel (c)[i]) && std::abs (output.channel (c)[i]) <= 1.0f) << i;
+
+    EXPECT_NE (output.channel (0)[frames - 1], input.channel (0)[frames - 1]);
 }
