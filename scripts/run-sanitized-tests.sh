@@ -2,8 +2,10 @@
 # Builds everything with sanitizers in a folder of its own and runs the whole test suite under a
 # private Xvfb display. Every sanitizer report fails the test it comes from.
 #
-#   scripts/run-sanitized-tests.sh           AddressSanitizer, LeakSanitizer and UBSan, in build-sanitize/
-#   scripts/run-sanitized-tests.sh thread    ThreadSanitizer, in build-tsan/
+#   scripts/run-sanitized-tests.sh                 AddressSanitizer, LeakSanitizer and UBSan, in build-sanitize/
+#   scripts/run-sanitized-tests.sh thread          ThreadSanitizer, in build-tsan/
+#   scripts/run-sanitized-tests.sh --without-juce  the first, without Vantorq and Ombrisk (what CI runs),
+#                                                  in build-sanitize-nojuce/
 #
 # Further arguments go to ctest, for example -R HostBoundaryFuzz.
 set -euo pipefail
@@ -11,14 +13,15 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 sanitizers=address,undefined
 folder=build-sanitize
-if [[ "${1:-}" == "thread" ]]; then
-    sanitizers=thread
-    folder=build-tsan
-    shift
-fi
+juce=ON
+case "${1:-}" in
+    thread) sanitizers=thread; folder=build-tsan; shift ;;
+    --without-juce) folder=build-sanitize-nojuce; juce=OFF; shift ;;
+esac
 
 "$root/scripts/install-deps.sh" --tests
-cmake -S "$root" -B "$root/$folder" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKESTRUNE_SANITIZE="$sanitizers"
+cmake -S "$root" -B "$root/$folder" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKESTRUNE_SANITIZE="$sanitizers" \
+    -DKESTRUNE_JUCE_PLUGINS="$juce"
 cmake --build "$root/$folder"
 
 suppressions="$root/tests/support/sanitizer"

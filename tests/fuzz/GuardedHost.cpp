@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace
@@ -137,11 +138,13 @@ VstIntPtr GuardedHost::setChunk (const std::vector<char>& chunk, const std::stri
                     [&] { return host.setChunk (chunk); });
 }
 
-void GuardedHost::process (vsthost::FloatBuffers& inputs, vsthost::FloatBuffers& outputs, const std::string& what)
+void GuardedHost::process (vsthost::FloatBuffers& inputs, vsthost::FloatBuffers& outputs, int frames,
+                           const std::string& what)
 {
-    guarded ("processReplacing (" + std::to_string (inputs.numFrames()) + " frames of " + what + ", announced "
+    frames = std::min ({ frames, inputs.numFrames(), outputs.numFrames() });
+    guarded ("processReplacing (" + std::to_string (frames) + " frames of " + what + ", announced "
                  + std::to_string (announcedBlockSize) + ")",
-             [&] { host.processReplacing (inputs, outputs); });
+             [&] { host.processReplacing (inputs.data(), outputs.data(), frames); });
 }
 
 bool GuardedHost::openEditor()

@@ -40,8 +40,8 @@ public:
     std::vector<char> getChunk();
     VstIntPtr setChunk (const std::vector<char>& chunk, const std::string& what);
 
-    // processReplacing over the buffers' frames; what names the samples in the log.
-    void process (vsthost::FloatBuffers& inputs, vsthost::FloatBuffers& outputs, const std::string& what);
+    // processReplacing of frames (at most the buffers' length); what names the samples in the log.
+    void process (vsthost::FloatBuffers& inputs, vsthost::FloatBuffers& outputs, int frames, const std::string& what);
 
     bool openEditor();
     void idleEditor (int times);

@@ -56,6 +56,20 @@ namespace
     // std::bad_alloc, which the watchdog reports as an exception escaping the plug-in.
 #if FUZZ_UNDER_SANITIZER
     const bool memoryLimited = true;
+}
+
+extern "C" const char* __asan_default_options()
+{
+    return "max_allocation_size_mb=4096";
+}
+
+extern "C" const char* __tsan_default_options()
+{
+    return "max_allocation_size_mb=4096";
+}
+
+namespace
+{
 #else
     const bool memoryLimited = []
     {
@@ -75,9 +89,12 @@ namespace
         *out << library.name;
     }
 
+    // The JUCE plug-ins are left out of a build without them (see KESTRUNE_JUCE_PLUGINS).
     const Library libraries[] = {
+#ifdef VANTORQ_PLUGIN
         { "Vantorq", VANTORQ_PLUGIN },
         { "Ombrisk", OMBRISK_PLUGIN },
+#endif
         { "Lumaverd", LUMAVERD_PLUGIN },
     };
 
@@ -192,7 +209,8 @@ namespace
             if (! resumed)
                 return;
 
-            vsthost::FloatBuffers inputs (2, frames), outputs (2, frames);
+            // Hosts hand real buffers even for an empty block.
+            vsthost::FloatBuffers inputs (2, std::max (frames, 1)), outputs (2, std::max (frames, 1));
             std::string what = "a sine";
 
             for (int c = 0; c < 2; ++c)
@@ -209,7 +227,7 @@ namespace
             }
 
             sinePosition += frames;
-            host->process (inputs, outputs, what);
+            host->process (inputs, outputs, frames, what);
         }
 
         float sineAt (long position) const
@@ -290,7 +308,7 @@ namespace
                         inputs.channel (c)[i] = sineAt (sinePosition + i);
 
                 sinePosition += frames;
-                host->process (inputs, outputs, "a sine");
+                host->process (inputs, outputs, frames, "a sine");
                 finiteInARow = allFinite (outputs) ? finiteInARow + 1 : 0;
             }
 
@@ -393,8 +411,13 @@ TEST_P (HostBoundaryFuzz, RandomDispatcherCallsOverTheWholeOpcodeRange)
                 continue;
 
             case effEditIdle:
-                idleEditor (1);
-                continue;
+                if (host->editorOpen())
+                {
+                    idleEditor (1);
+                    continue;
+                }
+
+                break;
 
             case effMainsChanged:
                 resumed = value != 0;
@@ -411,10 +434,10 @@ TEST_P (HostBoundaryFuzz, RandomDispatcherCallsOverTheWholeOpcodeRange)
                 break;
 
             case effSetChunk:
-                if (ownChunk.empty())
-                    break;
+                // Hosts hand chunks only to plug-ins that keep them.
+                if (! ownChunk.empty())
+                    host->setChunk (ownChunk, "its own, as at the start");
 
-                host->setChunk (ownChunk, "its own, as at the start");
                 continue;
 
             case effProcessEvents:
@@ -549,7 +572,7 @@ TEST_P (HostBoundaryFuzz, ValidChunksRestoreAlikeInRunningAndFreshInstances)
     {
         instance.setChunk (chunk, "a state of another instance");
         vsthost::FloatBuffers inputs (2, blockSize, 0.1f), outputs (2, blockSize);
-        instance.process (inputs, outputs, "a constant");
+        instance.process (inputs, outputs, blockSize, "a constant");
         return instance.getChunk();
     };
 
@@ -602,6 +625,8 @@ TEST_P (HostBoundaryFuzz, BlocksOfOddLengthsWithSamplesThatAreNotFiniteOrHuge)
             processBlock (frames, sample, true);
             processBlock (frames);
         }
+
+        expectFiniteOutputForASine();
     }
 
     expectStillWorking();
@@ -632,7 +657,23 @@ TEST_P (HostBoundaryFuzz, SampleRatesAndBlockSizesNoHostShouldSend)
 TEST_P (HostBoundaryFuzz, EditorOpenedIdledAndClosedInBetweenOtherCalls)
 {
     constexpr int steps = 300;
+    constexpr int oddBlock = 170;
     std::uniform_int_distribution<int> action (0, 9);
+
+    // Automation that moves every parameter to both ends and somewhere between while the editor is
+    // open, a block played after each move.
+    ASSERT_TRUE (host->openEditor());
+
+    for (VstInt32 index = 0; index < host->numParameters(); ++index)
+    {
+        for (const auto value : { 1.0f, 0.0f, randomParameterValue(), initialValues[(std::size_t) index] })
+        {
+            host->setParameter (index, value);
+            idleEditor (1);
+            processBlock (oddBlock);
+            idleEditor (1);
+        }
+    }
 
     for (int step = 0; step < steps; ++step)
     {
