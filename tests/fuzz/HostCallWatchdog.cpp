@@ -1,5 +1,6 @@
 #include "HostCallWatchdog.h"
 
+#include <dlfcn.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -63,10 +64,16 @@ namespace
 #endif
 
     // The sanitizers print their report and then call back; without one, the fatal signals do.
+    // UndefinedBehaviorSanitizer beside AddressSanitizer is a runtime library of its own, with its
+    // own callback.
     void installDeathReport()
     {
 #if WATCHDOG_UNDER_SANITIZER
         __sanitizer_set_death_callback (reportDeath);
+
+        if (void* undefinedBehaviour = dlopen ("libubsan.so.1", RTLD_NOW | RTLD_NOLOAD))
+            if (auto* setCallback = reinterpret_cast<void (*) (void (*)())> (dlsym (undefinedBehaviour, "__sanitizer_set_death_callback")))
+                setCallback (reportDeath);
 #else
         for (int signal : { SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT })
             ::signal (signal, reportFatalSignal);
