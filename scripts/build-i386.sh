@@ -4,6 +4,6 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cmake -S "$root" -B "$root/build/i386" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/i386.cmake" -DKESTRUNE_LUMAVERD_ONLY=ON \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/i386.cmake" -DKESTRUNE_JUCE_PLUGINS=OFF \
     -DKESTRUNE_X86_64_BUILD="$root/build"
 cmake --build "$root/build/i386" "$@"

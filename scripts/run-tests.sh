@@ -6,15 +6,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build.sh"
 "$root/scripts/build-i386.sh"
 
-display=:$((90 + RANDOM % 800))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb_pid=$!
-trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
-for _ in $(seq 50); do
-    [[ -e /tmp/.X11-unix/X${display#:} ]] && break
-    sleep 0.1
-done
-export DISPLAY=$display
+source "$root/scripts/start-xvfb.sh"
 
 cd "$root/build"
 ctest --output-on-failure --no-tests=error -j "$(nproc)" || failed=1

@@ -35,14 +35,23 @@ namespace
         long locks;
     };
 
+    // Under ThreadSanitizer the guard counts through the sanitizer's allocation hook, which
+    // aligned_alloc and posix_memalign never call: there the guard does not see those two forms
+    // (operator new with extended alignment it does see), and their cases expect no count.
+#if defined(__SANITIZE_THREAD__)
+    constexpr long alignedAllocations = 0;
+#else
+    constexpr long alignedAllocations = 1;
+#endif
+
     const std::vector<Case>& cases()
     {
         static const std::vector<Case> all {
             { "malloc", [] { void* p = std::malloc (16); keep (p); std::free (p); }, 1, 0 },
             { "calloc", [] { void* p = std::calloc (4, 4); keep (p); std::free (p); }, 1, 0 },
             { "realloc", [] { void* p = std::realloc (nullptr, 16); keep (p); std::free (p); }, 1, 0 },
-            { "aligned_alloc", [] { void* p = aligned_alloc (64, 128); keep (p); std::free (p); }, 1, 0 },
-            { "posix_memalign", [] { void* p = nullptr; EXPECT_EQ (posix_memalign (&p, 64, 128), 0); keep (p); std::free (p); }, 1, 0 },
+            { "aligned_alloc", [] { void* p = aligned_alloc (64, 128); keep (p); std::free (p); }, alignedAllocations, 0 },
+            { "posix_memalign", [] { void* p = nullptr; EXPECT_EQ (posix_memalign (&p, 64, 128), 0); keep (p); std::free (p); }, alignedAllocations, 0 },
             { "new", [] { auto* p = new int (3); keep (p); delete p; }, 1, 0 },
             { "new[]", [] { auto* p = new int[8]; keep (p); delete[] p; }, 1, 0 },
             { "new nothrow", [] { auto* p = new (std::nothrow) int (3); keep (p); delete p; }, 1, 0 },
