@@ -176,12 +176,12 @@ namespace
             }
         }
 
-        // Idles the editor until what it shows passes check, for twenty seconds at most (a slow
+        // Idles the editor until what it shows passes check, for a minute at most (a loaded
         // machine or a sanitizer build takes its time); returns the last capture.
         template <typename Check>
         vsthost::RgbImage captureWhen (Check check)
         {
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (20);
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (60);
             auto image = host.captureEditor();
 
             while (! check (image) && std::chrono::steady_clock::now() < deadline)
