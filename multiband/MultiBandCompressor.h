@@ -28,6 +28,7 @@ public:
     // Gives the crossover limits their values from construction, the whole range, so that the
     // next block keeps the crossovers apart from their own values alone, as a fresh engine does.
     void resetCrossoverLimits();
+
     void updateParameters (juce::AudioProcessorValueTreeState& parameters);
     void process (juce::AudioBuffer<float>& block);
 

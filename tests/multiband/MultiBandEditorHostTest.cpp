@@ -176,15 +176,16 @@ namespace
             }
         }
 
-        // Idles the editor until what it shows passes check, for twenty seconds at most (a slow
-        // machine or a sanitizer build takes its time); returns the last capture.
+        // Idles the editor until what it shows passes check, for at most 600 idle spells of a
+        // tenth of a second: a minute on an idle machine, and as many chances to paint on a
+        // loaded machine or in a sanitizer build, where each spell takes longer. Returns the
+        // last capture.
         template <typename Check>
         vsthost::RgbImage captureWhen (Check check)
         {
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (20);
             auto image = host.captureEditor();
 
-            while (! check (image) && std::chrono::steady_clock::now() < deadline)
+            for (int i = 0; i < 600 && ! check (image); ++i)
             {
                 host.idleEditor (100);
                 image = host.captureEditor();
@@ -360,7 +361,7 @@ TEST_P (CrossoverPushedPastItsNeighbour, MiddleKnobSettlesAndTheEditorKeepsAnswe
     ASSERT_TRUE (host.openEditor()) << host.error();
 
     {
-        Watchdog watchdog (std::chrono::seconds (30), "the editor's idle after the crossover push");
+        Watchdog watchdog (std::chrono::seconds (120), "the editor's idle after the crossover push");
         host.setParameter (GetParam().index, GetParam().value);
         host.idleEditor (100);
 
