@@ -70,10 +70,14 @@ float toneCornerHz (float cornerHz, double sampleRate)
 }
 
 // A sample that is not finite would stay in the feedback of the networks and tone filters for
-// good, so the wet path takes silence in its place.
-float finiteOrSilence (float sample)
+// good, and so would the infinity a sample near the float range's end leaves in the feedback sums:
+// the wet path takes silence in place of the first and the largest safe sample in place of the
+// second. Every other sample enters unchanged.
+constexpr float largestWetInput = 1.0e30f;
+
+float wetInput (float sample)
 {
-    return std::isfinite (sample) ? sample : 0.0f;
+    return std::isfinite (sample) ? std::clamp (sample, -largestWetInput, largestWetInput) : 0.0f;
 }
 
 bool isNumber (const juce::String& text)
@@ -185,8 +189,8 @@ void OmbriskReverbAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer
         const float dryLeft = leftSamples[i];
         const float dryRight = rightSamples[i];
 
-        float wetLeft = left.process (finiteOrSilence (dryLeft));
-        float wetRight = right.process (finiteOrSilence (dryRight));
+        float wetLeft = left.process (wetInput (dryLeft));
+        float wetRight = right.process (wetInput (dryRight));
 
         wetLeft = toneLowPassLeft.processSample (wetLeft);
         wetRight = toneLowPassRight.processSample (wetRight);

@@ -222,3 +222,26 @@ TEST (OmbriskHostSignal, LowHostRatesKeepTheToneFiltersStable)
         EXPECT_GT (tailPeak, 1.0e-3f);
     }
 }
+
+// Samples at the far end of the float range, finite as they are, would overflow the networks'
+// feedback sums to infinity and leave them there; the reverb goes on giving finite output after a
+// block of them, with the networks working or in pass-through.
+TEST (OmbriskHostSignal, BlockOfTheLargestSamplesLeavesTheReverbWorking)
+{
+    for (const float huge : { std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(), 1.0e30f })
+        for (const bool masterBypass : { false, true })
+        {
+            SCOPED_TRACE (testing::Message() << "input " << huge << ", masterBypass " << masterBypass);
+            VstHost host;
+            load (host);
+            host.prepare (48000.0f, blockSize);
+            host.setParameter (2, masterBypass ? 1.0f : 0.0f);
+
+            FloatBuffers hugeBlock (2, blockSize);
+            hugeBlock.fill (huge);
+            for (int block = 0; block < 4; ++block)
+                processed (host, hugeBlock);
+            for (unsigned block = 0; block < 12; ++block)
+                ASSERT_TRUE (allFinite (processed (host, noise (block)))) << "block " << block;
+        }
+}
