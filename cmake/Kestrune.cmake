@@ -4,7 +4,7 @@ set(KESTRUNE_VST_DIR "${CMAKE_BINARY_DIR}/vst" CACHE INTERNAL "Built VST 2 plug-
 # The web page the plug-ins' maker links to.
 set(KESTRUNE_WEB_ADDRESS "https://kestrune.example/" CACHE STRING "The maker's web page")
 
-# Code both JUCE plug-ins share (state chunk reading, parameter classes).
+# Code both JUCE plug-ins share (state chunk reading, parameter classes, X errors of JUCE's display).
 set(KESTRUNE_JUCE_COMMON_DIR "${PROJECT_SOURCE_DIR}/jucecommon")
 
 # Settings every JUCE plug-in of ours shares: its sources are every .cpp below the calling folder
@@ -32,6 +32,7 @@ function(kestrune_configure_juce_plugin target)
             juce::juce_dsp
             juce::juce_gui_basics
             juce::juce_graphics
+            xrequesterrors
             juce::juce_recommended_config_flags
             juce::juce_recommended_warning_flags)
     set_target_properties(${target}_VST PROPERTIES

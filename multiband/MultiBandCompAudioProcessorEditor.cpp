@@ -1,5 +1,6 @@
 #include "MultiBandCompAudioProcessorEditor.h"
 #include "MultiBandCompAudioProcessor.h"
+#include "DisplayErrors.h"
 #include "ParameterIds.h"
 
 #include <algorithm>
@@ -77,6 +78,8 @@ MultiBandCompAudioProcessorEditor::MultiBandCompAudioProcessorEditor (MultiBandC
       lastRelease (&p.lastRelease[0]),
       lastMakeUp (&p.lastMakeUp[0])
 {
+    DisplayErrors::keepOnJuceDisplay();
+
     addAndMakeVisible (bgImage);
     addAndMakeVisible (logo);
     addAndMakeVisible (soloLabel);

@@ -1,5 +1,6 @@
 #include "OmbriskReverbAudioProcessorEditor.h"
 #include "OmbriskReverbAudioProcessor.h"
+#include "DisplayErrors.h"
 #include "ParameterIDs.h"
 
 #include <BinaryData.h>
@@ -59,6 +60,8 @@ OmbriskReverbAudioProcessorEditor::OmbriskReverbAudioProcessorEditor (OmbriskRev
     : juce::AudioProcessorEditor (owner),
       valueTreeState (tree)
 {
+    DisplayErrors::keepOnJuceDisplay();
+
     decayLabel = std::make_unique<juce::Label> ("Decay Label", juce::translate ("DECAY\n"));
     addAndMakeVisible (*decayLabel);
     styleCaption (*decayLabel);

@@ -51,7 +51,7 @@ XConnection* XConnection::acquire()
         Display* display = XOpenDisplay(nullptr);
         if (display == nullptr)
             return nullptr;
-        if (!XRequestErrors::keepOnConnection(display))
+        if (!xerrors::XRequestErrors::keepOnConnection(display))
         {
             XCloseDisplay(display);
             return nullptr;
