@@ -10,6 +10,8 @@
 # Further arguments go to ctest, for example -R HostBoundaryFuzz.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# ccache sees paths inside the repository as relative ones, so clones in other folders share its cache.
+export CCACHE_BASEDIR="$root"
 
 sanitizers=address,undefined
 folder=build-sanitize
