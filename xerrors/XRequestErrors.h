@@ -5,8 +5,7 @@
 //
 // Xlib asks such a hook about the errors it reads while it waits for a reply; the errors it reads
 // with the events go through the connection's conversion of the core error codes, which drops
-// them. Where the connection's own code sends requests, it still ends each call with a round trip
-// (XSync), so that an error is read, and the call's failure seen, there.
+// them.
 
 #ifndef KESTRUNE_XERRORS_XREQUESTERRORS_H
 #define KESTRUNE_XERRORS_XREQUESTERRORS_H

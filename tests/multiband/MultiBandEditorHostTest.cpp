@@ -2,7 +2,7 @@
 // test host, with its editor open in the host's X11 window.
 
 #include "VstHost.h"
-#include "Watchdog.h"
+#include "HostCallWatchdog.h"
 
 #include <gtest/gtest.h>
 
@@ -360,8 +360,9 @@ TEST_P (CrossoverPushedPastItsNeighbour, MiddleKnobSettlesAndTheEditorKeepsAnswe
 
     ASSERT_TRUE (host.openEditor()) << host.error();
 
+    HostCallWatchdog watchdog (std::chrono::seconds (120));
+    watchdog.run ("the editor's idle after the crossover push", [&]
     {
-        Watchdog watchdog (std::chrono::seconds (120), "the editor's idle after the crossover push");
         host.setParameter (GetParam().index, GetParam().value);
         host.idleEditor (100);
 
@@ -369,7 +370,7 @@ TEST_P (CrossoverPushedPastItsNeighbour, MiddleKnobSettlesAndTheEditorKeepsAnswe
         vsthost::FloatBuffers out { 2, 170 };
         ASSERT_TRUE (host.processReplacing (in, out));
         host.idleEditor (100);
-    }
+    });
 
     EXPECT_NEAR (host.getParameter (middleIndex), middle (GetParam().middleHz), 1.0e-6f);
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "WidgetTestSupport.h"
-#include "Watchdog.h"
+#include "HostCallWatchdog.h"
 #include "MultiBandCompAudioProcessor.h"
 #include "MultiBandCompAudioProcessorEditor.h"
 
@@ -685,16 +685,19 @@ TEST_F (MultiBandEditor, CrossoverKnobsStayWithinTheEngineLimits)
     open();
 
     // A clamp that flips between two limits never lets the message loop run dry.
-    Watchdog watchdog (std::chrono::seconds (30), "clamping the crossover knobs");
+    HostCallWatchdog watchdog (std::chrono::seconds (30));
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        setLimits ({ 20, 20, 15000, 15000 });
-        setParam (crossoverIds[c.knob], c.knob == 0 ? 100.0f : (c.knob == 1 ? 1000.0f : 10000.0f));
-        setLimits (c.limits);
+        watchdog.run (std::string ("clamping the crossover knobs: ") + c.name, [&]
+        {
+            setLimits ({ 20, 20, 15000, 15000 });
+            setParam (crossoverIds[c.knob], c.knob == 0 ? 100.0f : (c.knob == 1 ? 1000.0f : 10000.0f));
+            setLimits (c.limits);
 
-        setParam (crossoverIds[c.knob], c.requested);
+            setParam (crossoverIds[c.knob], c.requested);
+        });
 
         EXPECT_EQ (crossoverKnob (c.knob).getValue(), c.expected);
         EXPECT_EQ (param (crossoverIds[c.knob]), c.expected);

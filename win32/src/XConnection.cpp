@@ -135,7 +135,7 @@ void XConnection::show(NativeWindow window, const Raster& raster)
     XFreeGC(state->display, context);
     image->data = nullptr; // the pixels belong to the raster
     XDestroyImage(image);
-    XSync(state->display, False);
+    XFlush(state->display);
 }
 
 void XConnection::setCursor(NativeWindow window, PointerShape shape)
@@ -144,7 +144,7 @@ void XConnection::setCursor(NativeWindow window, PointerShape shape)
     if (cursor == 0)
         cursor = XCreateFontCursor(state->display, shape == PointerShape::hand ? XC_hand2 : XC_left_ptr);
     XDefineCursor(state->display, window, cursor);
-    XSync(state->display, False);
+    XFlush(state->display);
 }
 
 std::vector<NativeEvent> XConnection::takeEvents()

@@ -1,8 +1,7 @@
 // The X11 side of the windows: one connection to the display, opened for the first window and
 // closed with the last, on which the child windows are made, drawn, given cursors and read for
-// events. The errors of its requests stay with the connection (XRequestErrors): the server has
-// handled every request before the connection's events are read. No X11 header leaks past this
-// class.
+// events. The errors of its requests stay with the connection (XRequestErrors). No X11 header leaks
+// past this class.
 
 #ifndef KESTRUNE_WIN32_XCONNECTION_H
 #define KESTRUNE_WIN32_XCONNECTION_H

@@ -14,7 +14,7 @@
 //     HostCallWatchdog watchdog (std::chrono::seconds (10));
 //     watchdog.run ("effSetChunk (13 bytes)", [&] { return host.setChunk (chunk); });
 //
-// One watchdog per process; calls run one at a time.
+// One watchdog at a time per process; calls run one at a time.
 class HostCallWatchdog
 {
 public:
