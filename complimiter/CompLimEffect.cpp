@@ -227,6 +227,8 @@ void CompLimEffect::compress(const CompLimProgram& program, float* left, float* 
     if (program.value[CompLimProgram::softclip].load(std::memory_order_relaxed) != 0.0f)
     {
         softClip(left, sampleFrames);
-        softClip(right, sampleFrames);
+        // A host may pass one buffer for both inputs: its samples are clipped once.
+        if (right != left)
+            softClip(right, sampleFrames);
     }
 }
