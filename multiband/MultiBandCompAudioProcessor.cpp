@@ -1,5 +1,6 @@
 #include "MultiBandCompAudioProcessor.h"
 
+#include "FilterLimits.h"
 #include "MultiBandCompAudioProcessorEditor.h"
 #include "NanRejectingParameterBool.h"
 #include "NanRejectingParameterFloat.h"
@@ -28,11 +29,6 @@ namespace
     // The longest block the engine keeps buffers for. Hosts use a few thousand samples at most;
     // an announcement beyond this is taken as this, and longer blocks run through in pieces.
     constexpr int largestPreparedBlock = 1 << 16;
-
-    bool isUsableSampleRate (double sampleRate)
-    {
-        return std::isfinite (sampleRate) && sampleRate > 0.0;
-    }
 
     struct FloatParameterShape
     {
@@ -143,11 +139,11 @@ const juce::String MultiBandCompAudioProcessor::getName() const
     return "Vantorq";
 }
 
-// A sample rate that is not a positive number, or a block size below one sample, leaves the
-// engine unprepared: blocks pass through untouched, as before the first preparation.
+// A sample rate the filters cannot run at, or a block size below one sample, leaves the engine
+// unprepared: blocks pass through untouched, as before the first preparation.
 void MultiBandCompAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
-    if (! isUsableSampleRate (sampleRate) || samplesPerBlock <= 0)
+    if (! FilterLimits::isUsableSampleRate (sampleRate) || samplesPerBlock <= 0)
     {
         engine.sampleRate = 0.0;
         engine.blockSize = 0;

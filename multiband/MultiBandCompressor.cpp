@@ -1,5 +1,6 @@
 #include "MultiBandCompressor.h"
 
+#include "FilterLimits.h"
 #include "ParameterIds.h"
 #include "Saturation.h"
 
@@ -24,10 +25,13 @@ namespace
         return std::isnan (m) ? 0.0f : m;
     }
 
-    void configure (MultiBandCompressor::Filter& filter, juce::dsp::LinkwitzRileyFilterType type, float cutoff)
+    // The crossovers keep their values; a filter takes one at or above its highest stable cutoff
+    // as that cutoff.
+    void configure (MultiBandCompressor::Filter& filter, juce::dsp::LinkwitzRileyFilterType type,
+                    float cutoff, double sampleRate)
     {
         filter.setType (type);
-        filter.setCutoffFrequency (cutoff);
+        filter.setCutoffFrequency (FilterLimits::stableCorner (cutoff, sampleRate));
     }
 }
 
@@ -166,15 +170,16 @@ void MultiBandCompressor::process (juce::AudioBuffer<float>& block)
 // The filters run one sample at a time with every channel, and every filter that does not wait
 // for another, side by side: each filter still sees its samples in the order of a block-wise run
 // and, like one, snaps its state to zero at the end of the block, so the results are the same;
-// only the latencies of the independent filters overlap.
+// only the latencies of the independent filters overlap. A sample near the end of the float range
+// enters as the largest safe input, so that the filters' state stays finite.
 void MultiBandCompressor::splitLowHigh()
 {
     using Type = juce::dsp::LinkwitzRileyFilterType;
 
-    configure (lowChain.get<0>(), Type::lowpass, crossoverMid);
-    configure (lowChain.get<1>(), Type::allpass, crossoverHigh);
-    configure (highChain.get<0>(), Type::highpass, crossoverMid);
-    configure (highChain.get<1>(), Type::allpass, crossoverLow);
+    configure (lowChain.get<0>(), Type::lowpass, crossoverMid, sampleRate);
+    configure (lowChain.get<1>(), Type::allpass, crossoverHigh, sampleRate);
+    configure (highChain.get<0>(), Type::highpass, crossoverMid, sampleRate);
+    configure (highChain.get<1>(), Type::allpass, crossoverLow, sampleRate);
 
     const auto numSamples = lowPath.getNumSamples();
     const auto numPathChannels = std::min (lowPath.getNumChannels(), numChannels);
@@ -191,8 +196,10 @@ void MultiBandCompressor::splitLowHigh()
     {
         for (int c = 0; c < numPathChannels; ++c)
         {
-            low[c][i] = lowChain.get<1>().processSample (c, lowChain.get<0>().processSample (c, low[c][i]));
-            high[c][i] = highChain.get<1>().processSample (c, highChain.get<0>().processSample (c, high[c][i]));
+            const auto lowInput = FilterLimits::safeInput (low[c][i]);
+            const auto highInput = FilterLimits::safeInput (high[c][i]);
+            low[c][i] = lowChain.get<1>().processSample (c, lowChain.get<0>().processSample (c, lowInput));
+            high[c][i] = highChain.get<1>().processSample (c, highChain.get<0>().processSample (c, highInput));
         }
     }
 
@@ -206,10 +213,10 @@ void MultiBandCompressor::splitBands()
 {
     using Type = juce::dsp::LinkwitzRileyFilterType;
 
-    configure (bandFilters[0], Type::lowpass, crossoverLow);
-    configure (bandFilters[1], Type::highpass, crossoverLow);
-    configure (bandFilters[2], Type::lowpass, crossoverHigh);
-    configure (bandFilters[3], Type::highpass, crossoverHigh);
+    configure (bandFilters[0], Type::lowpass, crossoverLow, sampleRate);
+    configure (bandFilters[1], Type::highpass, crossoverLow, sampleRate);
+    configure (bandFilters[2], Type::lowpass, crossoverHigh, sampleRate);
+    configure (bandFilters[3], Type::highpass, crossoverHigh, sampleRate);
 
     const auto numSamples = bandBuffers[0].getNumSamples();
     const auto numBandChannels = std::min (bandBuffers[0].getNumChannels(), numChannels);

@@ -1,4 +1,5 @@
 #include "OmbriskReverbAudioProcessor.h"
+#include "FilterLimits.h"
 #include "NanRejectingParameterBool.h"
 #include "NanRejectingParameterFloat.h"
 #include "OmbriskReverbAudioProcessorEditor.h"
@@ -6,7 +7,6 @@
 #include "SoftClip.h"
 #include "StateChunkReader.h"
 
-#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -48,36 +48,13 @@ ReverbNetwork* createNetwork (int sampleRate)
                               allpassGains[0], allpassGains[1]);
 }
 
-// The rates prepareToPlay takes. The networks run at whole hertz and need one slot in every delay
-// line; the upper end lies far above any audio rate and keeps the delay lines to a few tens of
-// megabytes.
-constexpr double minSampleRate = 1.0;
-constexpr double maxSampleRate = 1.0e7;
-
-// False also for a rate that is not a number.
-bool isUsableSampleRate (double sampleRate)
-{
-    return sampleRate >= minSampleRate && sampleRate <= maxSampleRate;
-}
-
-// JUCE's first-order filters turn unstable once their corner reaches half the sample rate (the
-// 12 kHz low-pass at 22050 Hz and below), so a tone filter's corner stays under that share of it.
-constexpr double highestCornerShareOfRate = 0.45;
-
-float toneCornerHz (float cornerHz, double sampleRate)
-{
-    return static_cast<float> (std::min (static_cast<double> (cornerHz), highestCornerShareOfRate * sampleRate));
-}
-
 // A sample that is not finite would stay in the feedback of the networks and tone filters for
 // good, and so would the infinity a sample near the float range's end leaves in the feedback sums:
 // the wet path takes silence in place of the first and the largest safe sample in place of the
 // second. Every other sample enters unchanged.
-constexpr float largestWetInput = 1.0e30f;
-
 float wetInput (float sample)
 {
-    return std::isfinite (sample) ? std::clamp (sample, -largestWetInput, largestWetInput) : 0.0f;
+    return std::isfinite (sample) ? FilterLimits::safeInput (sample) : 0.0f;
 }
 
 bool isNumber (const juce::String& text)
@@ -113,12 +90,14 @@ const juce::String OmbriskReverbAudioProcessor::getName() const
 void OmbriskReverbAudioProcessor::prepareToPlay (double sampleRate, int)
 {
     // At a rate the networks cannot run at, everything stays as it was prepared before.
-    if (! isUsableSampleRate (sampleRate))
+    if (! FilterLimits::isUsableSampleRate (sampleRate))
         return;
 
     using Coefficients = juce::dsp::IIR::Coefficients<float>;
-    const float lowPassHz = toneCornerHz (toneLowPassHz, sampleRate);
-    const float highPassHz = toneCornerHz (toneHighPassHz, sampleRate);
+    // The tone filters' corners stay where the filters are stable (the 12 kHz low-pass's would not
+    // at 22050 Hz and below).
+    const float lowPassHz = FilterLimits::stableCorner (toneLowPassHz, sampleRate);
+    const float highPassHz = FilterLimits::stableCorner (toneHighPassHz, sampleRate);
     toneLowPassLeft = juce::dsp::IIR::Filter<float> (Coefficients::makeFirstOrderLowPass (sampleRate, lowPassHz));
     toneLowPassRight = juce::dsp::IIR::Filter<float> (Coefficients::makeFirstOrderLowPass (sampleRate, lowPassHz));
     toneHighPassLeft = juce::dsp::IIR::Filter<float> (Coefficients::makeFirstOrderHighPass (sampleRate, highPassHz));

@@ -324,9 +324,9 @@ namespace
     };
 }
 
-// One input sample that is not a finite number: every later block's output and published gain
-// reduction are finite, and once a silence has run the detectors out the compressor follows the
-// signal exactly as one that was given 0 in its place.
+// One input sample that is not a finite number or lies near the end of the float range: every later
+// block's output and published gain reduction are finite, and once a silence has run the detectors
+// out the compressor follows the signal exactly as one that was given 0 in its place.
 TEST_P (NonFiniteInputTest, LaterBlocksAreFiniteAndTheDetectorsFollowTheSignalAgain)
 {
     MultiBandCompAudioProcessor reference;
@@ -347,13 +347,20 @@ TEST_P (NonFiniteInputTest, LaterBlocksAreFiniteAndTheDetectorsFollowTheSignalAg
         reference.processBlock (expected, midi);
     };
 
+    constexpr int oddSample = 100;
     fill (block, 0, source);
     expected.makeCopyOf (block);
-    block.setSample (0, 100, GetParam().value);
-    expected.setSample (0, 100, 0.0f);
+    block.setSample (0, oddSample, GetParam().value);
+    expected.setSample (0, oddSample, 0.0f);
     processor.processBlock (block, midi);
     reference.processBlock (expected, midi);
     position += blockSize;
+
+    // A finite sample, however large, leaves the rest of its own block finite too.
+    if (std::isfinite (GetParam().value))
+        for (int c = 0; c < 2; ++c)
+            for (int i = oddSample + 1; i < blockSize; ++i)
+                ASSERT_TRUE (std::isfinite (block.getSample (c, i))) << "channel " << c << " sample " << i;
 
     for (int b = 0; b < 30; ++b)
     {
@@ -384,5 +391,6 @@ TEST_P (NonFiniteInputTest, LaterBlocksAreFiniteAndTheDetectorsFollowTheSignalAg
 INSTANTIATE_TEST_SUITE_P (Samples, NonFiniteInputTest,
     ::testing::Values (NonFiniteSample { "notANumber", std::numeric_limits<float>::quiet_NaN() },
                        NonFiniteSample { "positiveInfinity", std::numeric_limits<float>::infinity() },
-                       NonFiniteSample { "negativeInfinity", -std::numeric_limits<float>::infinity() }),
+                       NonFiniteSample { "negativeInfinity", -std::numeric_limits<float>::infinity() },
+                       NonFiniteSample { "nearTheFloatLimit", -3.4e38f }),
     [] (const auto& info) { return std::string (info.param.name); });

@@ -1,5 +1,6 @@
 #include "ProcessorFixture.h"
 
+#include "FilterLimits.h"
 #include "Saturation.h"
 
 #include <algorithm>
@@ -222,6 +223,55 @@ TEST_F (CrossoverTest, EveryBlockWritesTheThreeCrossoversBackInOrderMiddleLowHig
 
     processor.removeListener (&recorder);
     EXPECT_EQ (recorder.indexes, (std::vector<int> { 1, 0, 2, 1, 0, 2, 1, 0, 2 }));
+}
+
+//==================================================================================================
+// Filter cutoffs at the host's rate
+
+// Every crossover at its maximum, more than a filter takes at each of these rates: the filters run
+// below half the rate, and the crossovers keep their values.
+TEST_F (ProcessorFixture, FilterCutoffsStayBelowHalfOfALowRate)
+{
+    for (const double rate : { 8000.0, 11025.0, 16000.0, 22050.0, 32000.0 })
+    {
+        SCOPED_TRACE (rate);
+        MultiBandCompAudioProcessor p;
+        prepare (p, rate);
+
+        for (const auto* id : { "crossoverFreqA", "crossoverFreqB", "crossoverFreqC" })
+            setParameter (p, id, 15000.0f);
+
+        juce::AudioBuffer<float> block (2, blockSize);
+        block.clear();
+        p.processBlock (block, midi);
+
+        auto& e = p.engine;
+        const MultiBandCompressor::Filter* filters[] { &e.lowChain.get<0>(), &e.lowChain.get<1>(), &e.highChain.get<0>(),
+                                                       &e.highChain.get<1>(), &e.bandFilters[0], &e.bandFilters[1],
+                                                       &e.bandFilters[2], &e.bandFilters[3] };
+
+        for (const auto* filter : filters)
+        {
+            EXPECT_GT (filter->getCutoffFrequency(), 0.0f);
+            EXPECT_LT (filter->getCutoffFrequency(), rate / 2.0);
+        }
+
+        EXPECT_EQ (p.apvts.getRawParameterValue ("crossoverFreqC")->load(), 15000.0f);
+        EXPECT_EQ (e.crossoverHigh, 15000.0f);
+    }
+}
+
+// At 44.1 kHz and above the filters take every value a crossover can have as it is.
+TEST_F (ProcessorFixture, FilterCutoffsAreTheCrossoversAtAudioRates)
+{
+    for (const auto* id : { "crossoverFreqA", "crossoverFreqB", "crossoverFreqC" })
+    {
+        const auto& range = processor.apvts.getParameterRange (id);
+
+        for (const double rate : { 44100.0, 48000.0, 96000.0, 192000.0 })
+            for (auto value = range.start; value <= range.end; value += range.interval)
+                ASSERT_EQ (FilterLimits::stableCorner (value, rate), value) << id << " at " << rate;
+    }
 }
 
 //==================================================================================================

@@ -18,6 +18,7 @@
 #include <random>
 #include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using vsthost::FloatBuffers;
@@ -621,6 +622,7 @@ TEST_P (UnusualPreparation, NeitherAsksForGigabytesNorBreaksTheAudio)
 INSTANTIATE_TEST_SUITE_P (HostSettings, UnusualPreparation,
     ::testing::Values (Preparation { "zeroRate", 0.0f, blockSize, false },
                        Preparation { "negativeRate", -48000.0f, blockSize, false },
+                       Preparation { "rateBelowOneHertz", 0.5f, blockSize, false },
                        Preparation { "rateNotANumber", notANumber, blockSize, false },
                        Preparation { "infiniteRate", infinity, blockSize, false },
                        Preparation { "negativeInfiniteRate", -infinity, blockSize, false },
@@ -647,3 +649,44 @@ TEST_F (VantorqHost, BlockLongerThanTheBuffersOfAHugeAnnouncementRunsInPieces)
 
     EXPECT_NE (output.channel (0)[frames - 1], input.channel (0)[frames - 1]);
 }
+
+//==================================================================================================
+// Host rates
+
+namespace
+{
+    // The host's rate, and whether every crossover is at its maximum.
+    class HostRateTest : public VantorqHost, public ::testing::WithParamInterface<std::tuple<int, bool>>
+    {
+    };
+}
+
+// Two seconds of noise at 0.5 come out finite at every rate a host may run at, at the defaults and
+// with every crossover at its maximum.
+TEST_P (HostRateTest, NoiseComesOutFinite)
+{
+    const auto [rate, crossoversAtMaximum] = GetParam();
+    host.prepare (static_cast<float> (rate), blockSize);
+
+    if (crossoversAtMaximum)
+        for (int i = 0; i < 3; ++i)
+            host.setParameter (i, 1.0f);
+
+    FloatBuffers output (2, blockSize);
+
+    for (int block = 0; block < 2 * rate / blockSize; ++block)
+    {
+        auto input = noise (blockSize, static_cast<unsigned> (block));
+        ASSERT_TRUE (host.processReplacing (input, output));
+
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < blockSize; ++i)
+                ASSERT_TRUE (std::isfinite (output.channel (c)[i])) << "block " << block << " channel " << c << " sample " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Rates, HostRateTest,
+    ::testing::Combine (::testing::Values (8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100), ::testing::Bool()),
+    [] (const auto& info) {
+        return std::to_string (std::get<0> (info.param)) + (std::get<1> (info.param) ? "CrossoversAtMaximum" : "Defaults");
+    });
