@@ -258,7 +258,10 @@ void MultiBandCompAudioProcessor::setStateInformation (const void* data, int siz
             return;
 
     // The limits the crossovers were kept apart by belong to the values being replaced; the
-    // restored crossovers start afresh, as in a new instance.
+    // restored crossovers start afresh, as in a new instance. No block runs until the last value
+    // is in place: one in between would clamp the new crossovers against limits drawn from a mix
+    // of old and new values and hand the clamped values back to the parameters.
+    const juce::ScopedLock blocksWait (getCallbackLock());
     engine.resetCrossoverLimits();
 
     for (const auto* child : xml->getChildIterator())

@@ -1,7 +1,9 @@
 // The built Vantorq library as a host sees it, loaded through the test host.
 
+#include "AudioThread.h"
 #include "AudioThreadGuard.h"
 #include "ChannelBuffers.h"
+#include "HostCallWatchdog.h"
 #include "VstHost.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -19,6 +22,7 @@
 #include <regex>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 using vsthost::FloatBuffers;
@@ -462,6 +466,15 @@ namespace
         double low, middle, high;   // "crossoverFreqB", "crossoverFreqA", "crossoverFreqC"
     };
 
+    // A chunk with the text's parameters and the given crossovers.
+    std::vector<char> chunkWith (std::string text, const Crossovers& crossovers)
+    {
+        text = withValue (text, "crossoverFreqB", crossovers.low);
+        text = withValue (text, "crossoverFreqA", crossovers.middle);
+        text = withValue (text, "crossoverFreqC", crossovers.high);
+        return makeChunk (text);
+    }
+
     class RestoreIntoARunningInstance : public VantorqHost,
                                         public ::testing::WithParamInterface<Crossovers>
     {
@@ -492,10 +505,7 @@ TEST_P (RestoreIntoARunningInstance, GivesTheCrossoversOfTheChunkAsAFreshInstanc
     const auto crossovers = GetParam();
     std::string text;
     ASSERT_TRUE (chunkText (host.getChunk(), text));
-    text = withValue (text, "crossoverFreqB", crossovers.low);
-    text = withValue (text, "crossoverFreqA", crossovers.middle);
-    text = withValue (text, "crossoverFreqC", crossovers.high);
-    const auto chunk = makeChunk (text);
+    const auto chunk = chunkWith (text, crossovers);
 
     startPlaying (host);
     host.setChunk (chunk);
@@ -529,6 +539,78 @@ TEST_F (RestoreIntoARunningInstance, RefusedChunkKeepsTheCrossoverLimits)
     host.setParameter (0, normalisedCrossover (5000));
     EXPECT_NEAR (crossoversAfterABlock (host)[0], normalisedCrossover (800), 1.0e-6f);
 }
+
+namespace
+{
+    struct Pace
+    {
+        const char* name;
+        int blockSize;
+        bool realTime;   // one block every blockSize / sampleRate seconds; otherwise back to back
+    };
+
+    class RestoreWhileProcessing : public VantorqHost, public ::testing::WithParamInterface<Pace>
+    {
+    };
+}
+
+// A host restores chunks (a preset, an undo, a snapshot) from its own thread while its audio thread
+// goes on processing. A block that runs in the middle of a restore must not clamp the restored
+// crossovers against the limits of the values they replace: every restore reads back whole.
+TEST_P (RestoreWhileProcessing, LosesNoCrossover)
+{
+    const auto pace = GetParam();
+    const auto defaults = host.getChunk();
+    std::string text;
+    ASSERT_TRUE (chunkText (defaults, text));
+
+    const Crossovers atTheDefaults { "defaults", 100, 1000, 10000 };
+    const Crossovers spread { "spread", 5000, 8000, 12000 };
+    const std::pair<Crossovers, std::vector<char>> restores[] { { atTheDefaults, defaults },
+                                                                { spread, chunkWith (text, spread) } };
+
+    host.prepare (sampleRate, pace.blockSize);
+    HostCallWatchdog watchdog (std::chrono::seconds (10));
+    vsthost::AudioThread audio (host, pace.blockSize, pace.realTime ? sampleRate : 0.0);
+
+    constexpr int rounds = 500;
+    int lost = 0;
+    std::string losses;
+
+    for (int round = 0; round < rounds; ++round)
+    {
+        for (const auto& [crossovers, chunk] : restores)
+        {
+            const auto description = "effSetChunk (" + std::string (crossovers.name) + ") in round "
+                                   + std::to_string (round) + " while blocks run, and the next block";
+            const auto values = watchdog.run (description, [&] {
+                audio.pauseForPartOfABlock();
+                host.setChunk (chunk);
+                audio.waitForNextBlock();
+                return std::vector<double> { host.getParameter (0), host.getParameter (1), host.getParameter (2) };
+            });
+
+            const double expected[] { crossovers.low, crossovers.middle, crossovers.high };
+
+            for (size_t i = 0; i < values.size(); ++i)
+            {
+                if (std::abs (values[i] - normalisedCrossover (expected[i])) > 1.0e-6)
+                {
+                    ++lost;
+                    losses += " " + std::string (crossovers.name) + "@" + std::to_string (round);
+                    break;
+                }
+            }
+        }
+    }
+
+    watchdog.run ("the last block", [&] { audio.stop(); });
+    EXPECT_EQ (lost, 0) << "restores lost of " << 2 * rounds << ":" << losses;
+}
+
+INSTANTIATE_TEST_SUITE_P (AudioThread, RestoreWhileProcessing,
+    ::testing::Values (Pace { "realTime128", 128, true }, Pace { "backToBack64", 64, false }),
+    [] (const auto& info) { return std::string (info.param.name); });
 
 //==================================================================================================
 // Preparations no host should ask for

@@ -1,13 +1,17 @@
 // The built Ombrisk library as a VST 2 host sees it.
 
+#include "AudioThread.h"
 #include "AudioThreadGuard.h"
+#include "HostCallWatchdog.h"
 #include "OmbriskHostHelpers.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 using vsthost::FloatBuffers;
@@ -151,6 +155,57 @@ TEST (OmbriskHost, ChunkRestoresIntoAnotherInstance)
         original.processReplacing (input, fromOriginal);
         restored.processReplacing (input, fromRestored);
         ASSERT_TRUE (sameSamples (fromOriginal, fromRestored)) << "block " << block;
+    }
+}
+
+// Restores from the host's thread while its audio thread goes on processing, paced at 48 kHz and
+// back to back: the blocks write no parameter, so every restore reads back whole.
+TEST (OmbriskHost, RestoresWhileProcessingLoseNoValue)
+{
+    const auto valuesOf = [] (VstHost& h) { return std::vector<float> { h.getParameter (0), h.getParameter (1), h.getParameter (2) }; };
+    VstHost host, other;
+    load (host);
+    load (other);
+    const float changed[] = { 0.8f, 0.1f, 1.0f };   // mix, decay, masterBypass
+
+    for (VstInt32 index = 0; index < 3; ++index)
+        other.setParameter (index, changed[index]);
+
+    struct Restore { const char* name; std::vector<char> chunk; std::vector<float> values; };
+    const Restore restores[] { { "defaults", host.getChunk(), valuesOf (host) },
+                               { "changed", other.getChunk(), valuesOf (other) } };
+    ASSERT_NE (restores[0].values, restores[1].values);
+
+    HostCallWatchdog watchdog (std::chrono::seconds (10));
+    constexpr int rounds = 200;
+
+    for (const auto [frames, realTime] : { std::pair { 128, true }, std::pair { 64, false } })
+    {
+        host.prepare (48000.0f, frames);
+        vsthost::AudioThread audio (host, frames, realTime ? 48000.0 : 0.0);
+        int lost = 0;
+
+        for (int round = 0; round < rounds; ++round)
+        {
+            for (const auto& restore : restores)
+            {
+                const auto description = "effSetChunk (" + std::string (restore.name) + ") in round "
+                                       + std::to_string (round) + " while blocks run, and the next block";
+                const auto values = watchdog.run (description, [&] {
+                    audio.pauseForPartOfABlock();
+                    host.setChunk (restore.chunk);
+                    audio.waitForNextBlock();
+                    return valuesOf (host);
+                });
+
+                if (values != restore.values)
+                    ++lost;
+            }
+        }
+
+        watchdog.run ("the last block", [&] { audio.stop(); });
+        host.suspend();
+        EXPECT_EQ (lost, 0) << "of " << 2 * rounds << " restores with blocks of " << frames;
     }
 }
 
