@@ -1,6 +1,7 @@
 #include "OmbriskReverbAudioProcessor.h"
 #include "NanRejectingParameterBool.h"
 #include "NanRejectingParameterFloat.h"
+#include "NumberReader.h"
 #include "OmbriskReverbAudioProcessorEditor.h"
 #include "ParameterIDs.h"
 #include "SoftClip.h"
@@ -78,11 +79,6 @@ constexpr float largestWetInput = 1.0e30f;
 float wetInput (float sample)
 {
     return std::isfinite (sample) ? std::clamp (sample, -largestWetInput, largestWetInput) : 0.0f;
-}
-
-bool isNumber (const juce::String& text)
-{
-    return text.isNotEmpty() && text.containsOnly ("0123456789+-.eE");
 }
 } // namespace
 
@@ -292,12 +288,12 @@ void OmbriskReverbAudioProcessor::setStateInformation (const void* data, int siz
 
         if (auto* parameter = apvts.getParameter (element->getStringAttribute ("id")))
         {
-            const auto text = element->getStringAttribute ("value").trim();
+            const auto value = NumberReader::readWhole (element->getStringAttribute ("value"));
 
-            if (! isNumber (text))
+            if (! value.has_value())
                 return;
 
-            restored.add ({ parameter, text.getFloatValue() });
+            restored.add ({ parameter, static_cast<float> (*value) });
         }
     }
 
