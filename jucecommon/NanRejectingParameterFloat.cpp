@@ -1,5 +1,6 @@
 #include "NanRejectingParameterFloat.h"
 
+#include "NumberReader.h"
 #include "RangeKeepingValueOnNaN.h"
 
 NanRejectingParameterFloat::NanRejectingParameterFloat (const juce::ParameterID& parameterID,
@@ -13,4 +14,10 @@ NanRejectingParameterFloat::NanRejectingParameterFloat (const juce::ParameterID&
                                  defaultValue,
                                  attributes)
 {
+}
+
+float NanRejectingParameterFloat::getValueForText (const juce::String& text) const
+{
+    const auto number = NumberReader::readStart (text);
+    return convertTo0to1 (number.has_value() ? static_cast<float> (*number) : get());
 }

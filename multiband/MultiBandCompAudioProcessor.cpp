@@ -4,12 +4,12 @@
 #include "MultiBandCompAudioProcessorEditor.h"
 #include "NanRejectingParameterBool.h"
 #include "NanRejectingParameterFloat.h"
+#include "NumberReader.h"
 #include "ParameterIds.h"
 #include "StateChunkReader.h"
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 // The meters are handed the address of a band's left value and find its right value next to it;
 // the audio thread publishes without locks.
@@ -71,25 +71,11 @@ namespace
         return "Band " + juce::String (bandIndex + 1) + suffix;
     }
 
-    // The whole text must be one finite number.
-    std::optional<float> readNumber (const juce::String& text)
-    {
-        auto position = text.getCharPointer();
-        const auto start = position;
-        const auto value = juce::CharacterFunctions::readDoubleValue (position);
-
-        if (position == start || ! text.containsAnyOf ("0123456789")
-            || ! position.findEndOfWhitespace().isEmpty() || ! std::isfinite (value))
-            return {};
-
-        return static_cast<float> (value);
-    }
-
     bool isParameterElement (const juce::XmlElement& element)
     {
         return element.hasTagName (parameterElement)
             && element.hasAttribute (idAttribute)
-            && readNumber (element.getStringAttribute (valueAttribute)).has_value();
+            && NumberReader::readWhole (element.getStringAttribute (valueAttribute)).has_value();
     }
 }
 
@@ -267,5 +253,5 @@ void MultiBandCompAudioProcessor::setStateInformation (const void* data, int siz
     for (const auto* child : xml->getChildIterator())
         if (auto* parameter = apvts.getParameter (child->getStringAttribute (idAttribute)))
             parameter->setValueNotifyingHost (
-                parameter->convertTo0to1 (*readNumber (child->getStringAttribute (valueAttribute))));
+                parameter->convertTo0to1 (static_cast<float> (*NumberReader::readWhole (child->getStringAttribute (valueAttribute)))));
 }

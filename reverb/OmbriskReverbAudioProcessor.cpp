@@ -2,6 +2,7 @@
 #include "FilterLimits.h"
 #include "NanRejectingParameterBool.h"
 #include "NanRejectingParameterFloat.h"
+#include "NumberReader.h"
 #include "OmbriskReverbAudioProcessorEditor.h"
 #include "ParameterIDs.h"
 #include "SoftClip.h"
@@ -55,11 +56,6 @@ ReverbNetwork* createNetwork (int sampleRate)
 float wetInput (float sample)
 {
     return std::isfinite (sample) ? FilterLimits::safeInput (sample) : 0.0f;
-}
-
-bool isNumber (const juce::String& text)
-{
-    return text.isNotEmpty() && text.containsOnly ("0123456789+-.eE");
 }
 } // namespace
 
@@ -271,12 +267,12 @@ void OmbriskReverbAudioProcessor::setStateInformation (const void* data, int siz
 
         if (auto* parameter = apvts.getParameter (element->getStringAttribute ("id")))
         {
-            const auto text = element->getStringAttribute ("value").trim();
+            const auto value = NumberReader::readWhole (element->getStringAttribute ("value"));
 
-            if (! isNumber (text))
+            if (! value.has_value())
                 return;
 
-            restored.add ({ parameter, text.getFloatValue() });
+            restored.add ({ parameter, static_cast<float> (*value) });
         }
     }
 

@@ -120,6 +120,16 @@ namespace
         return text;
     }
 
+    std::string withFirstValue (std::string text, const std::string& value)
+    {
+        const auto start = text.find ("value=\"") + 7;
+        text.replace (start, text.find ('"', start) - start, value);
+        return text;
+    }
+
+    // Numbers whose exponent is past the range of an int or of a double.
+    const char* const overflowingNumbers[] { "0.5e99999904632568", "1e4294967296", "1e400", "-1e400" };
+
     struct DamagedChunk
     {
         const char* name;
@@ -142,6 +152,12 @@ namespace
         { "text ending inside a sequence", [] (const std::string& text) { return chunkWithText (text + "\xf0\x9f"); } },
         { "a processing instruction before text",
           [] (const std::string& text) { return chunkWithText (replaced (text, "<PARAM", "<?x?>y<PARAM")); } },
+        { "a first value of 0.5e99999904632568",
+          [] (const std::string& text) { return chunkWithText (withFirstValue (text, overflowingNumbers[0])); } },
+        { "a first value of 1e4294967296",
+          [] (const std::string& text) { return chunkWithText (withFirstValue (text, overflowingNumbers[1])); } },
+        { "a first value of 1e400", [] (const std::string& text) { return chunkWithText (withFirstValue (text, overflowingNumbers[2])); } },
+        { "a first value of -1e400", [] (const std::string& text) { return chunkWithText (withFirstValue (text, overflowingNumbers[3])); } },
     };
 
     class JucePluginHost : public ::testing::TestWithParam<Library>
@@ -203,9 +219,9 @@ TEST_P (JucePluginHost, ValidChunkRestoresExactly)
     });
 }
 
-// setParameter with NaN and effString2Parameter with "nan" leave every parameter as it was, and
-// the host is not told NaN either. (A switch reads any text but a number or a word for on as off,
-// as JUCE's switches do, so it gets only the NaN.)
+// setParameter with NaN and effString2Parameter with "nan" or a number that overflows leave every
+// parameter as it was, and the host is not told NaN either. (A switch reads any text but a number
+// or a word for on as off, as JUCE's switches do, so it gets only the NaN.)
 TEST_P (JucePluginHost, NotANumberLeavesEveryParameterAsItWas)
 {
     const auto library = GetParam();
@@ -214,20 +230,33 @@ TEST_P (JucePluginHost, NotANumberLeavesEveryParameterAsItWas)
         const auto before = parameters (host);
         bool held = true;
 
+        auto expectUnchanged = [&] (VstInt32 i, const char* what)
+        {
+            const auto value = before[static_cast<std::size_t> (i)];
+
+            if (host.getParameter (i) == value)
+                return;
+
+            std::fprintf (stderr, "%s: parameter %d reads %g after %s, was %g\n", library.name, i,
+                          double (host.getParameter (i)), what, double (value));
+            held = false;
+        };
+
         for (VstInt32 i = 0; i < host.effect()->numParams; ++i)
         {
             const auto display = host.paramDisplay (i);
             host.setParameter (i, notANumber);
-            char text[] = "nan";
+            expectUnchanged (i, "NaN");
 
-            if (display != "On" && display != "Off")
-                host.dispatch (effString2Parameter, i, 0, text);
+            if (display == "On" || display == "Off")
+                continue;
 
-            if (! (host.getParameter (i) == before[static_cast<std::size_t> (i)]))
+            std::string texts[] { "nan", overflowingNumbers[0], overflowingNumbers[1], overflowingNumbers[2], overflowingNumbers[3] };
+
+            for (auto& text : texts)
             {
-                std::fprintf (stderr, "%s: parameter %d reads %g, was %g\n", library.name, i,
-                              double (host.getParameter (i)), double (before[static_cast<std::size_t> (i)]));
-                held = false;
+                host.dispatch (effString2Parameter, i, 0, text.data());
+                expectUnchanged (i, text.c_str());
             }
         }
 

@@ -1,4 +1,4 @@
-// The parameter classes that keep their value on NaN behave like JUCE's for every number.
+// The parameter classes that keep their value on NaN behave like JUCE's for every finite number.
 
 #include "MultiBandCompAudioProcessor.h"
 #include "NanRejectingParameterBool.h"
@@ -16,6 +16,10 @@ namespace
     constexpr float infinity = std::numeric_limits<float>::infinity();
 
     const float numbers[] { 0.0f, 0.3f, 0.5f, 0.77f, 1.0f, -0.5f, 1.5f, infinity, -infinity, 0.3f };
+
+    // Texts a float parameter takes for no value: words for values that are not numbers or not
+    // finite, and numbers whose exponent is past the range of an int or of a double.
+    const char* const notFiniteTexts[] { "nan", "inf", "-inf", "0.5e99999904632568", "1e4294967296", "1e400", "-1e400" };
 
     // JUCE's parameter beside ours; neither belongs to a processor.
     struct TwoParameters
@@ -46,16 +50,19 @@ namespace
             EXPECT_EQ (ours.getValue(), juceParameter.getValue()) << number;
             EXPECT_EQ (ours.convertFrom0to1 (number), juceParameter.convertFrom0to1 (number)) << number;
             EXPECT_EQ (ours.getCurrentValueAsText(), juceParameter.getCurrentValueAsText()) << number;
-            EXPECT_EQ (ours.getValueForText (juce::String (number * 100.0f)), juceParameter.getValueForText (juce::String (number * 100.0f))) << number;
+
+            // A switch reads any text that is not a number or a word for on as off, as JUCE's does.
+            if (ours.isBoolean() || std::isfinite (number))
+                EXPECT_EQ (ours.getValueForText (juce::String (number * 100.0f)), juceParameter.getValueForText (juce::String (number * 100.0f))) << number;
 
             const auto before = ours.getValue();
             ours.setValueNotifyingHost (notANumber);
             EXPECT_EQ (ours.getValue(), before) << "NaN after " << number;
             EXPECT_EQ (ours.convertFrom0to1 (notANumber), ours.convertFrom0to1 (before)) << "NaN after " << number;
 
-            // A switch reads any text that is not a number or a word for on as off, as JUCE's does.
             if (! ours.isBoolean())
-                EXPECT_EQ (ours.getValueForText ("nan"), before) << "text after " << number;
+                for (const auto* text : notFiniteTexts)
+                    EXPECT_EQ (ours.getValueForText (text), before) << text << " after " << number;
         }
     }
 }
