@@ -48,20 +48,6 @@ function(kestrune_add_test target)
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
 
-# A test program that loads the built plug-ins: Lumaverd's path as LUMAVERD_PLUGIN, and, in a build
-# with the JUCE plug-ins, Vantorq's and Ombrisk's as VANTORQ_PLUGIN and OMBRISK_PLUGIN. The
-# libraries are built before it.
-function(kestrune_test_built_plugins target)
-    target_compile_definitions(${target} PRIVATE LUMAVERD_PLUGIN="$<TARGET_FILE:Lumaverd>")
-    add_dependencies(${target} Lumaverd)
-    if(KESTRUNE_JUCE_PLUGINS)
-        target_compile_definitions(${target} PRIVATE
-            VANTORQ_PLUGIN="$<TARGET_FILE:Vantorq_VST>"
-            OMBRISK_PLUGIN="$<TARGET_FILE:Ombrisk_VST>")
-        add_dependencies(${target} Vantorq_VST Ombrisk_VST)
-    endif()
-endfunction()
-
 # A unit test that links a JUCE plug-in's shared code (the static library juce_add_plugin makes)
 # and sees the same headers and settings, without compiling JUCE's modules a second time.
 function(kestrune_add_juce_unit_test target plugin)

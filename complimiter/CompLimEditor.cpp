@@ -322,6 +322,9 @@ bool CompLimEditor::getRect(ERect** rect)
 
 bool CompLimEditor::open(void* ptr)
 {
+    // A host that opens the editor again without closing it first gets the open window closed
+    // here, as its close would, so that no window is left behind in the earlier parent.
+    close();
     systemWindow = ptr;
 
     if (++openEditorCount == 1)

@@ -3,6 +3,7 @@
 // the layout, a plug-in must deliver what it delivers from separate buffers holding the same
 // samples. Each layout runs in a fresh instance against a fresh instance given separate buffers.
 
+#include "BuiltPlugins.h"
 #include "VstHost.h"
 
 #include <gtest/gtest.h>
@@ -35,31 +36,26 @@ namespace
         float value;
     };
 
-    struct Library
-    {
-        const char* name;
-        const char* path;
-        std::vector<Setting> settings;
-    };
+    // The columns of the table for each plug-in: its defaults and the settings that change its
+    // signal path the most.
+    const Setting defaults { "defaults", noParameter, 0.0f };
+    const std::vector<Setting> lumaverdSettings { { "Softclip on", 9, 1.0f }, { "Softclip off", 9, 0.0f } };
 
-    void PrintTo (const Library& library, std::ostream* out)
+    std::vector<Setting> settingsOf (const BuiltPlugin& plugin)
     {
-        *out << library.name;
+        const std::string name = plugin.name;
+
+        if (name == "Lumaverd")
+            return lumaverdSettings;
+
+        if (name == "Ombrisk")
+            return { defaults, { "masterBypass on", 2, 1.0f } };
+
+        return { defaults };
     }
 
-    const Setting defaults { "defaults", noParameter, 0.0f };
-
     // The only one of the three with the accumulating call: JUCE's VST 2 wrapper has none.
-    const Library lumaverd { "Lumaverd", LUMAVERD_PLUGIN, { { "Softclip on", 9, 1.0f }, { "Softclip off", 9, 0.0f } } };
-
-    // The JUCE plug-ins are left out of a build without them (see KESTRUNE_JUCE_PLUGINS).
-    const Library libraries[] = {
-#ifdef VANTORQ_PLUGIN
-        { "Vantorq", VANTORQ_PLUGIN, { defaults } },
-        { "Ombrisk", OMBRISK_PLUGIN, { defaults, { "masterBypass on", 2, 1.0f } } },
-#endif
-        lumaverd,
-    };
+    const BuiltPlugin lumaverd { "Lumaverd", LUMAVERD_PLUGIN };
 
     enum class Layout
     {
@@ -87,7 +83,7 @@ namespace
         std::vector<float> left, right;
     };
 
-    Output run (const Library& library, const Setting& setting, Layout layout, bool replacing)
+    Output run (const BuiltPlugin& library, const Setting& setting, Layout layout, bool replacing)
     {
         vsthost::VstHost host;
         if (!host.load (library.path))
@@ -164,13 +160,13 @@ namespace
         }
     }
 
-    struct BufferLayout : ::testing::TestWithParam<Library> {};
+    struct BufferLayout : ::testing::TestWithParam<BuiltPlugin> {};
 }
 
 TEST_P (BufferLayout, ReplacingCallDeliversTheSeparateBufferResult)
 {
-    const Library& library = GetParam();
-    for (const Setting& setting : library.settings)
+    const BuiltPlugin& library = GetParam();
+    for (const Setting& setting : settingsOf (library))
     {
         const Output expected = run (library, setting, Layout::separate, true);
         for (const Layout layout : { Layout::inPlace, Layout::oneInputBuffer, Layout::oneInputBufferInPlace })
@@ -185,7 +181,7 @@ TEST_P (BufferLayout, ReplacingCallDeliversTheSeparateBufferResult)
 // what separate input buffers give.
 TEST (BufferLayoutAccumulating, OneBufferForBothInputsAddsTheSeparateBufferResult)
 {
-    for (const Setting& setting : lumaverd.settings)
+    for (const Setting& setting : lumaverdSettings)
     {
         SCOPED_TRACE (setting.name);
         expectSameOutput (run (lumaverd, setting, Layout::oneInputBuffer, false),
@@ -193,5 +189,5 @@ TEST (BufferLayoutAccumulating, OneBufferForBothInputsAddsTheSeparateBufferResul
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (, BufferLayout, ::testing::ValuesIn (libraries),
-                          [] (const ::testing::TestParamInfo<Library>& info) { return std::string (info.param.name); });
+INSTANTIATE_TEST_SUITE_P (, BufferLayout, ::testing::ValuesIn (builtPlugins),
+                          [] (const ::testing::TestParamInfo<BuiltPlugin>& info) { return std::string (info.param.name); });

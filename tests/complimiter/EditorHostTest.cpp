@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "FakePointer.h"
+#include "OpenFiles.h"
 #include "SourceBitmap.h"
 #include "VstHost.h"
 #include "X11TestSupport.h"
 
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,12 +22,6 @@ namespace
 
     constexpr VstInt32 limiterParameter = 2;
     constexpr VstInt32 attackParameter = 3;
-
-    std::size_t openFileCount()
-    {
-        return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
-                                                      std::filesystem::directory_iterator()));
-    }
 
     struct LumaverdEditor : ::testing::Test
     {
@@ -152,10 +146,10 @@ namespace
             EXPECT_TRUE(childWindows(host.editorWindow().display(), host.editorWindow().id()).empty());
             host.closeEditor(); // hosts often send a second close
             if (round == 0)
-                filesAfterFirst = openFileCount();
+                filesAfterFirst = vsthost::openFileCount();
         }
 
-        EXPECT_EQ(openFileCount(), filesAfterFirst) << "something stays open with every editor";
+        EXPECT_EQ(vsthost::openFileCount(), filesAfterFirst) << "something stays open with every editor";
         EXPECT_EQ(vsthost::EditorWindow::xErrorCount(), errorsBefore);
 
         ASSERT_TRUE(host.openEditor()) << host.error();

@@ -11,6 +11,7 @@
 // effClose, pointers that do not point at the structure an opcode takes, blocks longer than the
 // buffers passed, and process calls while the plug-in is suspended.
 
+#include "BuiltPlugins.h"
 #include "DamagedChunks.h"
 #include "GuardedHost.h"
 #include "X11SessionAtoms.h"
@@ -78,26 +79,6 @@ namespace
     }();
 #endif
 
-    struct Library
-    {
-        const char* name;
-        const char* path;
-    };
-
-    void PrintTo (const Library& library, std::ostream* out)
-    {
-        *out << library.name;
-    }
-
-    // The JUCE plug-ins are left out of a build without them (see KESTRUNE_JUCE_PLUGINS).
-    const Library libraries[] = {
-#ifdef VANTORQ_PLUGIN
-        { "Vantorq", VANTORQ_PLUGIN },
-        { "Ombrisk", OMBRISK_PLUGIN },
-#endif
-        { "Lumaverd", LUMAVERD_PLUGIN },
-    };
-
     // The display has a desktop session's atoms before any editor looks them up, so that every X
     // error left is the plug-in's own.
     class X11Session : public ::testing::Environment
@@ -148,7 +129,7 @@ namespace
         return true;
     }
 
-    class HostBoundaryFuzz : public ::testing::TestWithParam<Library>
+    class HostBoundaryFuzz : public ::testing::TestWithParam<BuiltPlugin>
     {
     protected:
         void SetUp() override
@@ -746,5 +727,5 @@ TEST_P (HostBoundaryFuzz, EditorOpenedIdledAndClosedInBetweenOtherCalls)
     expectStillWorking();
 }
 
-INSTANTIATE_TEST_SUITE_P (, HostBoundaryFuzz, ::testing::ValuesIn (libraries),
-                          [] (const ::testing::TestParamInfo<Library>& info) { return std::string (info.param.name); });
+INSTANTIATE_TEST_SUITE_P (, HostBoundaryFuzz, ::testing::ValuesIn (builtPlugins),
+                          [] (const ::testing::TestParamInfo<BuiltPlugin>& info) { return std::string (info.param.name); });
