@@ -2,6 +2,7 @@
 // numbers. Every scenario runs in a child process under a time limit, so a call that never returns
 // fails its test instead of blocking the run.
 
+#include "StateChunk.h"
 #include "VstHost.h"
 #include "WatchedChild.h"
 
@@ -9,13 +10,13 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
+using testsupport::stateChunk;
 using vsthost::FloatBuffers;
 using vsthost::VstHost;
 
@@ -80,19 +81,6 @@ namespace
         return values;
     }
 
-    std::vector<char> chunkWithText (const std::string& text)
-    {
-        std::vector<char> chunk { 'V', 'C', '2', '!' };
-        const auto length = static_cast<std::uint32_t> (text.size());
-
-        for (int i = 0; i < 4; ++i)
-            chunk.push_back (static_cast<char> (length >> (8 * i)));
-
-        chunk.insert (chunk.end(), text.begin(), text.end());
-        chunk.push_back (0);
-        return chunk;
-    }
-
     // Every parameter to the end of its range farther from its default (a switch to the other state).
     void moveAwayFromTheDefaults (VstHost& host)
     {
@@ -143,21 +131,21 @@ namespace
               return std::vector<char> { 0x56, 0x43, 0x32, 0x21, 0x05, 0x00, 0x00, 0x00, 0x3c, 0x70, 0x3e, char (0xf4), 0x00 };
           } },
         { "stray bytes in the declaration's encoding",
-          [] (const std::string& text) { return chunkWithText (replaced (text, "UTF-8", "UTF\xc3(8")); } },
+          [] (const std::string& text) { return stateChunk (replaced (text, "UTF-8", "UTF\xc3(8")); } },
         { "a lead byte closing the first value", [] (const std::string& text) {
               auto damaged = text;
               damaged[damaged.find ('"', damaged.find ("value=\"") + 7) - 1] = char (0xf4);
-              return chunkWithText (damaged);
+              return stateChunk (damaged);
           } },
-        { "text ending inside a sequence", [] (const std::string& text) { return chunkWithText (text + "\xf0\x9f"); } },
+        { "text ending inside a sequence", [] (const std::string& text) { return stateChunk (text + "\xf0\x9f"); } },
         { "a processing instruction before text",
-          [] (const std::string& text) { return chunkWithText (replaced (text, "<PARAM", "<?x?>y<PARAM")); } },
+          [] (const std::string& text) { return stateChunk (replaced (text, "<PARAM", "<?x?>y<PARAM")); } },
         { "a first value of 0.5e99999904632568",
-          [] (const std::string& text) { return chunkWithText (withFirstValue (text, overflowingNumbers[0])); } },
+          [] (const std::string& text) { return stateChunk (withFirstValue (text, overflowingNumbers[0])); } },
         { "a first value of 1e4294967296",
-          [] (const std::string& text) { return chunkWithText (withFirstValue (text, overflowingNumbers[1])); } },
-        { "a first value of 1e400", [] (const std::string& text) { return chunkWithText (withFirstValue (text, overflowingNumbers[2])); } },
-        { "a first value of -1e400", [] (const std::string& text) { return chunkWithText (withFirstValue (text, overflowingNumbers[3])); } },
+          [] (const std::string& text) { return stateChunk (withFirstValue (text, overflowingNumbers[1])); } },
+        { "a first value of 1e400", [] (const std::string& text) { return stateChunk (withFirstValue (text, overflowingNumbers[2])); } },
+        { "a first value of -1e400", [] (const std::string& text) { return stateChunk (withFirstValue (text, overflowingNumbers[3])); } },
     };
 
     class JucePluginHost : public ::testing::TestWithParam<Library>

@@ -1,5 +1,6 @@
 // The state chunk reader against the chunks copyXmlToBinary writes and damaged copies of them.
 
+#include "StateChunk.h"
 #include "StateChunkReader.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -23,15 +24,8 @@ namespace
 
     Bytes chunkWithText (const std::string& text)
     {
-        Bytes chunk { 'V', 'C', '2', '!' };
-        const auto length = static_cast<std::uint32_t> (text.size());
-
-        for (int i = 0; i < 4; ++i)
-            chunk.push_back (static_cast<unsigned char> (length >> (8 * i)));
-
-        chunk.insert (chunk.end(), text.begin(), text.end());
-        chunk.push_back (0);
-        return chunk;
+        const auto chunk = testsupport::stateChunk (text);
+        return Bytes (chunk.begin(), chunk.end());
     }
 
     std::unique_ptr<juce::XmlElement> read (const Bytes& chunk)

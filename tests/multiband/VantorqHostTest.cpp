@@ -4,6 +4,7 @@
 #include "AudioThreadGuard.h"
 #include "ChannelBuffers.h"
 #include "HostCallWatchdog.h"
+#include "StateChunk.h"
 #include "VstHost.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+using testsupport::stateChunk;
 using vsthost::FloatBuffers;
 using vsthost::VstHost;
 
@@ -105,19 +107,6 @@ namespace
             parameters.push_back ({ (*it)[1].str(), std::stod ((*it)[2].str()) });
 
         return parameters;
-    }
-
-    std::vector<char> makeChunk (const std::string& text)
-    {
-        std::vector<char> chunk { 'V', 'C', '2', '!' };
-        const auto length = static_cast<std::uint32_t> (text.size());
-
-        for (int i = 0; i < 4; ++i)
-            chunk.push_back (static_cast<char> ((length >> (8 * i)) & 0xff));
-
-        chunk.insert (chunk.end(), text.begin(), text.end());
-        chunk.push_back (0);
-        return chunk;
     }
 
     const std::string xmlDeclaration = R"(<?xml version="1.0" encoding="UTF-8"?>)";
@@ -323,7 +312,7 @@ TEST_F (VantorqHost, ChunkRestoresEveryParameterInAnotherInstance)
 TEST_F (VantorqHost, ChunkWithSomeParametersSetsOnlyThose)
 {
     const auto before = parameterValues (host);
-    host.setChunk (makeChunk (xmlDeclaration + R"( <savedParams><PARAM id="attack1" value="50.5"/>)"
+    host.setChunk (stateChunk (xmlDeclaration + R"( <savedParams><PARAM id="attack1" value="50.5"/>)"
                                                R"(<PARAM id="notOurs" value="3"/></savedParams>)"));
 
     const auto after = parameterValues (host);
@@ -351,7 +340,7 @@ TEST_F (VantorqHost, MalformedChunksChangeNothing)
     auto replaced = [&goodText] (const std::string& from, const std::string& to) {
         auto text = goodText;
         text.replace (text.find (from), from.size(), to);
-        return makeChunk (text);
+        return stateChunk (text);
     };
 
     auto withLength = [&good] (std::uint32_t length) {
@@ -368,7 +357,7 @@ TEST_F (VantorqHost, MalformedChunksChangeNothing)
         { "lengthPastTheEnd", withLength (static_cast<std::uint32_t> (good.size())) },
         { "badMagic", [&good] { auto c = good; c[0] = 'X'; return c; }() },
         { "otherRoot", replaced ("<savedParams>", "<otherParams>") },
-        { "notXml", makeChunk ("savedParams attack1 50.5") },
+        { "notXml", stateChunk ("savedParams attack1 50.5") },
         { "valueNotANumber", replaced ("value=\"50.5\"", "value=\"fifty\"") },
         { "valueInfinite", replaced ("value=\"50.5\"", "value=\"inf\"") },
         { "valueMissing", replaced ("value=\"50.5\"", "") },
@@ -472,7 +461,7 @@ namespace
         text = withValue (text, "crossoverFreqB", crossovers.low);
         text = withValue (text, "crossoverFreqA", crossovers.middle);
         text = withValue (text, "crossoverFreqC", crossovers.high);
-        return makeChunk (text);
+        return stateChunk (text);
     }
 
     class RestoreIntoARunningInstance : public VantorqHost,
