@@ -28,15 +28,6 @@ FloatBuffers processed (VstHost& host, FloatBuffers input)
     return output;
 }
 
-bool allFinite (const FloatBuffers& buffers)
-{
-    for (int channel = 0; channel < 2; ++channel)
-        for (int i = 0; i < blockSize; ++i)
-            if (! std::isfinite (buffers.channel (channel)[i]))
-                return false;
-    return true;
-}
-
 // Compares sample by sample; a sample the test marks as excluded (one per channel) is skipped.
 ::testing::AssertionResult sameSamples (const FloatBuffers& a, const FloatBuffers& b, const int excluded[2] = nullptr)
 {
