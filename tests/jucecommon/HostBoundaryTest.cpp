@@ -17,7 +17,6 @@
 #include <vector>
 
 using testsupport::stateChunk;
-using vsthost::FloatBuffers;
 using vsthost::VstHost;
 
 namespace
@@ -280,105 +279,5 @@ TEST_P (JucePluginHost, EditorIdleReturnsAfterNotANumber)
         host.idleEditor (500);
         host.closeEditor();
         return true;
-    });
-}
-
-namespace
-{
-    FloatBuffers sine (int frames, int startFrame)
-    {
-        FloatBuffers buffers (2, frames);
-
-        for (int c = 0; c < 2; ++c)
-            for (int i = 0; i < frames; ++i)
-                buffers.channel (c)[i] = 0.5f * std::sin (2.0f * 3.14159265f * 440.0f * float (startFrame + i) / sampleRate);
-
-        return buffers;
-    }
-
-    double rms (const std::vector<float>& samples)
-    {
-        double sum = 0.0;
-
-        for (const auto s : samples)
-            sum += double (s) * s;
-
-        return std::sqrt (sum / double (samples.size()));
-    }
-
-    // Plays a 440 Hz sine and returns the left output of the last blocks; before block nanBlock
-    // the parameter (if any) is set to NaN, after it back to its value.
-    std::vector<float> playSine (VstHost& host, VstInt32 nanParameter, int nanBlock)
-    {
-        constexpr int blocks = 60, measuredBlocks = 20;
-        host.prepare (sampleRate, blockSize);
-        std::vector<float> tail;
-        FloatBuffers output (2, blockSize);
-
-        for (int b = 0; b < blocks; ++b)
-        {
-            auto input = sine (blockSize, b * blockSize);
-            const auto value = nanParameter >= 0 ? host.getParameter (nanParameter) : 0.0f;
-
-            if (b == nanBlock && nanParameter >= 0)
-                host.setParameter (nanParameter, notANumber);
-
-            host.processReplacing (input, output);
-
-            if (b == nanBlock && nanParameter >= 0)
-                host.setParameter (nanParameter, value);
-
-            if (b >= blocks - measuredBlocks)
-                tail.insert (tail.end(), output.channel (0), output.channel (0) + blockSize);
-        }
-
-        return tail;
-    }
-}
-
-// A band's attack or release that is NaN for one block leaves the compression as it was: the
-// 440 Hz sine (band 2) comes out at the level of a run that never saw NaN.
-TEST (VantorqHostNotANumber, AttackOrReleaseForOneBlockLeavesTheLevel)
-{
-    struct Case { const char* name; VstInt32 index; };
-    const Case cases[] { { "attack2", 11 }, { "release2", 12 } };
-
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.name);
-        expectInTime ([&]
-        {
-            VstHost untouched, probed;
-
-            if (! open (untouched, libraries[0]) || ! open (probed, libraries[0]))
-                return false;
-
-            const auto reference = rms (playSine (untouched, -1, 0));
-            const auto level = rms (playSine (probed, c.index, 10));
-            const auto differenceDb = 20.0 * std::log10 (level / reference);
-            std::fprintf (stderr, "%s: level differs by %g dB\n", c.name, differenceDb);
-            return std::abs (differenceDb) < 0.01;
-        });
-    }
-}
-
-// Decay that is NaN for one block leaves the reverb's output finite.
-TEST (OmbriskHostNotANumber, DecayForOneBlockKeepsTheOutputFinite)
-{
-    expectInTimeOn (libraries[1], [] (VstHost& host)
-    {
-        constexpr VstInt32 decay = 1;
-        const auto tail = playSine (host, decay, 10);
-
-        for (const auto s : tail)
-        {
-            if (! std::isfinite (s))
-            {
-                std::fprintf (stderr, "Ombrisk: output not finite after decay was NaN\n");
-                return false;
-            }
-        }
-
-        return rms (tail) > 0.0;
     });
 }

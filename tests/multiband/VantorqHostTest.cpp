@@ -4,6 +4,7 @@
 #include "AudioThreadGuard.h"
 #include "ChannelBuffers.h"
 #include "HostCallWatchdog.h"
+#include "SinePlayback.h"
 #include "StateChunk.h"
 #include "VstHost.h"
 
@@ -124,19 +125,19 @@ namespace
         return static_cast<float> (std::pow ((hz - 20.0) / 14980.0, 0.25));
     }
 
+    bool open (VstHost& h)
+    {
+        if (! h.load (VANTORQ_PLUGIN))
+            return false;
+
+        h.dispatch (effOpen);
+        return true;
+    }
+
     class VantorqHost : public ::testing::Test
     {
     protected:
         void SetUp() override { ASSERT_TRUE (open (host)); }
-
-        static bool open (VstHost& h)
-        {
-            if (! h.load (VANTORQ_PLUGIN))
-                return false;
-
-            h.dispatch (effOpen);
-            return true;
-        }
 
         static std::vector<float> parameterValues (VstHost& h)
         {
@@ -761,3 +762,29 @@ INSTANTIATE_TEST_SUITE_P (Rates, HostRateTest,
     [] (const auto& info) {
         return std::to_string (std::get<0> (info.param)) + (std::get<1> (info.param) ? "CrossoversAtMaximum" : "Defaults");
     });
+
+//==================================================================================================
+// Values that are not numbers
+
+// A band's attack or release that is NaN for one block leaves the compression as it was: the
+// 440 Hz sine (band 2) comes out at the level of a run that never saw NaN.
+TEST (VantorqHostNotANumber, AttackOrReleaseForOneBlockLeavesTheLevel)
+{
+    constexpr float sineRate = 44100.0f;
+    struct Case { const char* name; VstInt32 index; };
+    const Case cases[] { { "attack2", 11 }, { "release2", 12 } };
+    HostCallWatchdog watchdog (std::chrono::seconds (30));
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        VstHost untouched, probed;
+        ASSERT_TRUE (open (untouched) && open (probed));
+
+        const auto reference = vsthost::rms (watchdog.run ("a sine through an untouched instance",
+                                                           [&] { return vsthost::playSine (untouched, sineRate, blockSize, -1, 0); }));
+        const auto level = vsthost::rms (watchdog.run ("a sine with " + std::string (c.name) + " NaN for one block",
+                                                       [&] { return vsthost::playSine (probed, sineRate, blockSize, c.index, 10); }));
+        EXPECT_LT (std::abs (20.0 * std::log10 (level / reference)), 0.01) << "level differs in dB";
+    }
+}
