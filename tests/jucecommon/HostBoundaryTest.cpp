@@ -1,10 +1,10 @@
 // Both JUCE plug-ins through the test host: damaged state chunks and parameter values that are not
-// numbers. Every scenario runs in a child process under a time limit, so a call that never returns
-// fails its test instead of blocking the run.
+// numbers. Every scenario runs under a watchdog with a time limit, so a call that never returns ends
+// the run naming its scenario instead of blocking it.
 
+#include "HostCallWatchdog.h"
 #include "StateChunk.h"
 #include "VstHost.h"
-#include "WatchedChild.h"
 
 #include <gtest/gtest.h>
 
@@ -39,19 +39,19 @@ namespace
     const Library libraries[] { { "Vantorq", VANTORQ_PLUGIN }, { "Ombrisk", OMBRISK_PLUGIN } };
 
     // Runs a scenario that returns true when it holds; it must finish within the time limit.
-    void expectInTime (const std::function<bool()>& scenario)
+    void expectInTime (const std::string& description, const std::function<bool()>& scenario)
     {
-        const auto outcome = WatchedChild::run ([&scenario] { return scenario() ? 0 : 1; }, timeLimit);
-        ASSERT_TRUE (outcome.finished) << "did not finish within " << timeLimit.count() << " s";
-        EXPECT_EQ (outcome.exitCode, 0) << "the scenario failed (details above)";
+        HostCallWatchdog watchdog (timeLimit);
+        EXPECT_TRUE (watchdog.run (description, scenario)) << "the scenario failed (details above)";
     }
 
     bool open (VstHost& host, const Library& library);
 
     // Runs a scenario on one freshly opened instance of the library, under the time limit.
-    void expectInTimeOn (const Library& library, const std::function<bool (VstHost&)>& scenario)
+    void expectInTimeOn (const Library& library, const std::string& description,
+                         const std::function<bool (VstHost&)>& scenario)
     {
-        expectInTime ([&]
+        expectInTime (std::string (library.name) + ": " + description, [&]
         {
             VstHost host;
             return open (host, library) && scenario (host);
@@ -162,7 +162,7 @@ TEST_P (JucePluginHost, DamagedChunksChangeNothingAndAnswerAtOnce)
     for (const auto& damaged : damagedChunks)
     {
         SCOPED_TRACE (damaged.name);
-        expectInTime ([&]
+        expectInTime (std::string (library.name) + ": a chunk with " + damaged.name + ", set into a fresh instance", [&]
         {
             const auto chunk = damaged.make (changedStateText (library));
             VstHost target;
@@ -185,7 +185,7 @@ TEST_P (JucePluginHost, DamagedChunksChangeNothingAndAnswerAtOnce)
 TEST_P (JucePluginHost, ValidChunkRestoresExactly)
 {
     const auto library = GetParam();
-    expectInTime ([&]
+    expectInTime (std::string (library.name) + ": a chunk with every parameter changed, set into a fresh instance", [&]
     {
         VstHost source, target;
 
@@ -212,7 +212,7 @@ TEST_P (JucePluginHost, ValidChunkRestoresExactly)
 TEST_P (JucePluginHost, NotANumberLeavesEveryParameterAsItWas)
 {
     const auto library = GetParam();
-    expectInTimeOn (library, [&] (VstHost& host)
+    expectInTimeOn (library, "NaN and texts that are no numbers for every parameter", [&] (VstHost& host)
     {
         const auto before = parameters (host);
         bool held = true;
@@ -257,7 +257,7 @@ TEST_P (JucePluginHost, NotANumberLeavesEveryParameterAsItWas)
 TEST_P (JucePluginHost, EditorIdleReturnsAfterNotANumber)
 {
     const auto library = GetParam();
-    expectInTimeOn (library, [&] (VstHost& host)
+    expectInTimeOn (library, "the editor idled after NaN for every parameter", [&] (VstHost& host)
     {
         host.prepare (sampleRate, blockSize);
 
