@@ -1,11 +1,15 @@
 #include "DamagedChunks.h"
 
+#include "StateChunk.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 namespace damagedchunks
 {
+using testsupport::stateChunk;
+
 namespace
 {
     constexpr std::size_t headerSize = 8;
@@ -34,27 +38,6 @@ namespace
 
         return text;
     }
-
-    // A chunk holding text, announcing declaredLength, with or without the terminator.
-    std::vector<char> chunkWith (const std::string& text, std::uint32_t declaredLength, bool terminated)
-    {
-        std::vector<char> chunk (magic, magic + sizeof (magic));
-
-        for (int shift = 0; shift < 32; shift += 8)
-            chunk.push_back ((char) ((declaredLength >> shift) & 0xff));
-
-        chunk.insert (chunk.end(), text.begin(), text.end());
-
-        if (terminated)
-            chunk.push_back (0);
-
-        return chunk;
-    }
-
-    std::vector<char> chunkWith (const std::string& text)
-    {
-        return chunkWith (text, (std::uint32_t) text.size(), true);
-    }
 }
 
 std::vector<char> shortened (const std::vector<char>& chunk)
@@ -77,7 +60,7 @@ std::vector<char> shortened (const std::vector<char>& chunk)
         return chunk;
 
     const auto rootName = text.substr (rootStart + 1, rootNameEnd - rootStart - 1);
-    return chunkWith ("<" + rootName + ">" + text.substr (childStart, childEnd + 2 - childStart) + "</" + rootName + ">");
+    return stateChunk ("<" + rootName + ">" + text.substr (childStart, childEnd + 2 - childStart) + "</" + rootName + ">");
 }
 
 std::vector<Case> truncations (const std::vector<char>& chunk)
@@ -172,19 +155,19 @@ std::vector<Case> notUtf8 (const std::vector<char>& chunk)
     {
         const auto lastChar = text.empty() ? text : text.substr (0, text.size() - 1);
         const auto endingBad = lastChar + (char) bad;
-        cases.push_back ({ "text ending in " + hex (bad), chunkWith (endingBad) });
+        cases.push_back ({ "text ending in " + hex (bad), stateChunk (endingBad) });
         cases.push_back ({ "text ending in " + hex (bad) + " without terminator",
-                           chunkWith (endingBad, (std::uint32_t) endingBad.size(), false) });
+                           stateChunk (endingBad, (std::uint32_t) endingBad.size(), false) });
         const auto shortBad = std::string ("<p>") + (char) bad;
-        cases.push_back ({ "\"<p>\" and " + hex (bad), chunkWith (shortBad) });
+        cases.push_back ({ "\"<p>\" and " + hex (bad), stateChunk (shortBad) });
         cases.push_back ({ "\"<p>\" and " + hex (bad) + ", length counting the terminator",
-                           chunkWith (shortBad, (std::uint32_t) shortBad.size() + 1, true) });
+                           stateChunk (shortBad, (std::uint32_t) shortBad.size() + 1, true) });
 
         if (valueStart != std::string::npos)
         {
             auto inValue = text;
             inValue.insert (valueStart + 2, 1, (char) bad);
-            cases.push_back ({ hex (bad) + " inside an attribute value", chunkWith (inValue) });
+            cases.push_back ({ hex (bad) + " inside an attribute value", stateChunk (inValue) });
         }
     }
 

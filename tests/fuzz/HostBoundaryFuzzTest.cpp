@@ -119,16 +119,6 @@ namespace
         return text;
     }
 
-    bool allFinite (vsthost::FloatBuffers& buffers)
-    {
-        for (int c = 0; c < buffers.numChannels(); ++c)
-            for (int i = 0; i < buffers.numFrames(); ++i)
-                if (! std::isfinite (buffers.channel (c)[i]))
-                    return false;
-
-        return true;
-    }
-
     class HostBoundaryFuzz : public ::testing::TestWithParam<BuiltPlugin>
     {
     protected:

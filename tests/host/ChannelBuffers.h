@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <vector>
 
 namespace vsthost
@@ -38,6 +39,18 @@ private:
     std::vector<std::vector<Sample>> samples;
     std::vector<Sample*> pointers;
 };
+
+// True when every sample of every channel is a finite number.
+template <typename Sample>
+bool allFinite (const ChannelBuffers<Sample>& buffers)
+{
+    for (int c = 0; c < buffers.numChannels(); ++c)
+        for (int i = 0; i < buffers.numFrames(); ++i)
+            if (! std::isfinite (buffers.channel (c)[i]))
+                return false;
+
+    return true;
+}
 
 using FloatBuffers = ChannelBuffers<float>;
 using DoubleBuffers = ChannelBuffers<double>;

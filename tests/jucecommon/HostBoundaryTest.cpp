@@ -1,22 +1,22 @@
 // Both JUCE plug-ins through the test host: damaged state chunks and parameter values that are not
-// numbers. Every scenario runs in a child process under a time limit, so a call that never returns
-// fails its test instead of blocking the run.
+// numbers. Every scenario runs under a watchdog with a time limit, so a call that never returns ends
+// the run naming its scenario instead of blocking it.
 
+#include "HostCallWatchdog.h"
+#include "StateChunk.h"
 #include "VstHost.h"
-#include "WatchedChild.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
-using vsthost::FloatBuffers;
+using testsupport::stateChunk;
 using vsthost::VstHost;
 
 namespace
@@ -39,19 +39,19 @@ namespace
     const Library libraries[] { { "Vantorq", VANTORQ_PLUGIN }, { "Ombrisk", OMBRISK_PLUGIN } };
 
     // Runs a scenario that returns true when it holds; it must finish within the time limit.
-    void expectInTime (const std::function<bool()>& scenario)
+    void expectInTime (const std::string& description, const std::function<bool()>& scenario)
     {
-        const auto outcome = WatchedChild::run ([&scenario] { return scenario() ? 0 : 1; }, timeLimit);
-        ASSERT_TRUE (outcome.finished) << "did not finish within " << timeLimit.count() << " s";
-        EXPECT_EQ (outcome.exitCode, 0) << "the scenario failed (details above)";
+        HostCallWatchdog watchdog (timeLimit);
+        EXPECT_TRUE (watchdog.run (description, scenario)) << "the scenario failed (details above)";
     }
 
     bool open (VstHost& host, const Library& library);
 
     // Runs a scenario on one freshly opened instance of the library, under the time limit.
-    void expectInTimeOn (const Library& library, const std::function<bool (VstHost&)>& scenario)
+    void expectInTimeOn (const Library& library, const std::string& description,
+                         const std::function<bool (VstHost&)>& scenario)
     {
-        expectInTime ([&]
+        expectInTime (std::string (library.name) + ": " + description, [&]
         {
             VstHost host;
             return open (host, library) && scenario (host);
@@ -78,19 +78,6 @@ namespace
             values.push_back (host.getParameter (i));
 
         return values;
-    }
-
-    std::vector<char> chunkWithText (const std::string& text)
-    {
-        std::vector<char> chunk { 'V', 'C', '2', '!' };
-        const auto length = static_cast<std::uint32_t> (text.size());
-
-        for (int i = 0; i < 4; ++i)
-            chunk.push_back (static_cast<char> (length >> (8 * i)));
-
-        chunk.insert (chunk.end(), text.begin(), text.end());
-        chunk.push_back (0);
-        return chunk;
     }
 
     // Every parameter to the end of its range farther from its default (a switch to the other state).
@@ -143,21 +130,21 @@ namespace
               return std::vector<char> { 0x56, 0x43, 0x32, 0x21, 0x05, 0x00, 0x00, 0x00, 0x3c, 0x70, 0x3e, char (0xf4), 0x00 };
           } },
         { "stray bytes in the declaration's encoding",
-          [] (const std::string& text) { return chunkWithText (replaced (text, "UTF-8", "UTF\xc3(8")); } },
+          [] (const std::string& text) { return stateChunk (replaced (text, "UTF-8", "UTF\xc3(8")); } },
         { "a lead byte closing the first value", [] (const std::string& text) {
               auto damaged = text;
               damaged[damaged.find ('"', damaged.find ("value=\"") + 7) - 1] = char (0xf4);
-              return chunkWithText (damaged);
+              return stateChunk (damaged);
           } },
-        { "text ending inside a sequence", [] (const std::string& text) { return chunkWithText (text + "\xf0\x9f"); } },
+        { "text ending inside a sequence", [] (const std::string& text) { return stateChunk (text + "\xf0\x9f"); } },
         { "a processing instruction before text",
-          [] (const std::string& text) { return chunkWithText (replaced (text, "<PARAM", "<?x?>y<PARAM")); } },
+          [] (const std::string& text) { return stateChunk (replaced (text, "<PARAM", "<?x?>y<PARAM")); } },
         { "a first value of 0.5e99999904632568",
-          [] (const std::string& text) { return chunkWithText (withFirstValue (text, overflowingNumbers[0])); } },
+          [] (const std::string& text) { return stateChunk (withFirstValue (text, overflowingNumbers[0])); } },
         { "a first value of 1e4294967296",
-          [] (const std::string& text) { return chunkWithText (withFirstValue (text, overflowingNumbers[1])); } },
-        { "a first value of 1e400", [] (const std::string& text) { return chunkWithText (withFirstValue (text, overflowingNumbers[2])); } },
-        { "a first value of -1e400", [] (const std::string& text) { return chunkWithText (withFirstValue (text, overflowingNumbers[3])); } },
+          [] (const std::string& text) { return stateChunk (withFirstValue (text, overflowingNumbers[1])); } },
+        { "a first value of 1e400", [] (const std::string& text) { return stateChunk (withFirstValue (text, overflowingNumbers[2])); } },
+        { "a first value of -1e400", [] (const std::string& text) { return stateChunk (withFirstValue (text, overflowingNumbers[3])); } },
     };
 
     class JucePluginHost : public ::testing::TestWithParam<Library>
@@ -175,7 +162,7 @@ TEST_P (JucePluginHost, DamagedChunksChangeNothingAndAnswerAtOnce)
     for (const auto& damaged : damagedChunks)
     {
         SCOPED_TRACE (damaged.name);
-        expectInTime ([&]
+        expectInTime (std::string (library.name) + ": a chunk with " + damaged.name + ", set into a fresh instance", [&]
         {
             const auto chunk = damaged.make (changedStateText (library));
             VstHost target;
@@ -198,7 +185,7 @@ TEST_P (JucePluginHost, DamagedChunksChangeNothingAndAnswerAtOnce)
 TEST_P (JucePluginHost, ValidChunkRestoresExactly)
 {
     const auto library = GetParam();
-    expectInTime ([&]
+    expectInTime (std::string (library.name) + ": a chunk with every parameter changed, set into a fresh instance", [&]
     {
         VstHost source, target;
 
@@ -225,7 +212,7 @@ TEST_P (JucePluginHost, ValidChunkRestoresExactly)
 TEST_P (JucePluginHost, NotANumberLeavesEveryParameterAsItWas)
 {
     const auto library = GetParam();
-    expectInTimeOn (library, [&] (VstHost& host)
+    expectInTimeOn (library, "NaN and texts that are no numbers for every parameter", [&] (VstHost& host)
     {
         const auto before = parameters (host);
         bool held = true;
@@ -270,7 +257,7 @@ TEST_P (JucePluginHost, NotANumberLeavesEveryParameterAsItWas)
 TEST_P (JucePluginHost, EditorIdleReturnsAfterNotANumber)
 {
     const auto library = GetParam();
-    expectInTimeOn (library, [&] (VstHost& host)
+    expectInTimeOn (library, "the editor idled after NaN for every parameter", [&] (VstHost& host)
     {
         host.prepare (sampleRate, blockSize);
 
@@ -292,105 +279,5 @@ TEST_P (JucePluginHost, EditorIdleReturnsAfterNotANumber)
         host.idleEditor (500);
         host.closeEditor();
         return true;
-    });
-}
-
-namespace
-{
-    FloatBuffers sine (int frames, int startFrame)
-    {
-        FloatBuffers buffers (2, frames);
-
-        for (int c = 0; c < 2; ++c)
-            for (int i = 0; i < frames; ++i)
-                buffers.channel (c)[i] = 0.5f * std::sin (2.0f * 3.14159265f * 440.0f * float (startFrame + i) / sampleRate);
-
-        return buffers;
-    }
-
-    double rms (const std::vector<float>& samples)
-    {
-        double sum = 0.0;
-
-        for (const auto s : samples)
-            sum += double (s) * s;
-
-        return std::sqrt (sum / double (samples.size()));
-    }
-
-    // Plays a 440 Hz sine and returns the left output of the last blocks; before block nanBlock
-    // the parameter (if any) is set to NaN, after it back to its value.
-    std::vector<float> playSine (VstHost& host, VstInt32 nanParameter, int nanBlock)
-    {
-        constexpr int blocks = 60, measuredBlocks = 20;
-        host.prepare (sampleRate, blockSize);
-        std::vector<float> tail;
-        FloatBuffers output (2, blockSize);
-
-        for (int b = 0; b < blocks; ++b)
-        {
-            auto input = sine (blockSize, b * blockSize);
-            const auto value = nanParameter >= 0 ? host.getParameter (nanParameter) : 0.0f;
-
-            if (b == nanBlock && nanParameter >= 0)
-                host.setParameter (nanParameter, notANumber);
-
-            host.processReplacing (input, output);
-
-            if (b == nanBlock && nanParameter >= 0)
-                host.setParameter (nanParameter, value);
-
-            if (b >= blocks - measuredBlocks)
-                tail.insert (tail.end(), output.channel (0), output.channel (0) + blockSize);
-        }
-
-        return tail;
-    }
-}
-
-// A band's attack or release that is NaN for one block leaves the compression as it was: the
-// 440 Hz sine (band 2) comes out at the level of a run that never saw NaN.
-TEST (VantorqHostNotANumber, AttackOrReleaseForOneBlockLeavesTheLevel)
-{
-    struct Case { const char* name; VstInt32 index; };
-    const Case cases[] { { "attack2", 11 }, { "release2", 12 } };
-
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.name);
-        expectInTime ([&]
-        {
-            VstHost untouched, probed;
-
-            if (! open (untouched, libraries[0]) || ! open (probed, libraries[0]))
-                return false;
-
-            const auto reference = rms (playSine (untouched, -1, 0));
-            const auto level = rms (playSine (probed, c.index, 10));
-            const auto differenceDb = 20.0 * std::log10 (level / reference);
-            std::fprintf (stderr, "%s: level differs by %g dB\n", c.name, differenceDb);
-            return std::abs (differenceDb) < 0.01;
-        });
-    }
-}
-
-// Decay that is NaN for one block leaves the reverb's output finite.
-TEST (OmbriskHostNotANumber, DecayForOneBlockKeepsTheOutputFinite)
-{
-    expectInTimeOn (libraries[1], [] (VstHost& host)
-    {
-        constexpr VstInt32 decay = 1;
-        const auto tail = playSine (host, decay, 10);
-
-        for (const auto s : tail)
-        {
-            if (! std::isfinite (s))
-            {
-                std::fprintf (stderr, "Ombrisk: output not finite after decay was NaN\n");
-                return false;
-            }
-        }
-
-        return rms (tail) > 0.0;
     });
 }

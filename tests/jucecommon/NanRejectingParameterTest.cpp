@@ -53,7 +53,9 @@ namespace
 
             // A switch reads any text that is not a number or a word for on as off, as JUCE's does.
             if (ours.isBoolean() || std::isfinite (number))
+            {
                 EXPECT_EQ (ours.getValueForText (juce::String (number * 100.0f)), juceParameter.getValueForText (juce::String (number * 100.0f))) << number;
+            }
 
             const auto before = ours.getValue();
             ours.setValueNotifyingHost (notANumber);
@@ -61,8 +63,10 @@ namespace
             EXPECT_EQ (ours.convertFrom0to1 (notANumber), ours.convertFrom0to1 (before)) << "NaN after " << number;
 
             if (! ours.isBoolean())
+            {
                 for (const auto* text : notFiniteTexts)
                     EXPECT_EQ (ours.getValueForText (text), before) << text << " after " << number;
+            }
         }
     }
 }

@@ -1,5 +1,6 @@
 // The state chunk reader against the chunks copyXmlToBinary writes and damaged copies of them.
 
+#include "StateChunk.h"
 #include "StateChunkReader.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -23,15 +24,8 @@ namespace
 
     Bytes chunkWithText (const std::string& text)
     {
-        Bytes chunk { 'V', 'C', '2', '!' };
-        const auto length = static_cast<std::uint32_t> (text.size());
-
-        for (int i = 0; i < 4; ++i)
-            chunk.push_back (static_cast<unsigned char> (length >> (8 * i)));
-
-        chunk.insert (chunk.end(), text.begin(), text.end());
-        chunk.push_back (0);
-        return chunk;
+        const auto chunk = testsupport::stateChunk (text);
+        return Bytes (chunk.begin(), chunk.end());
     }
 
     std::unique_ptr<juce::XmlElement> read (const Bytes& chunk)
@@ -159,7 +153,7 @@ TEST (StateChunkReader, RefusesDamagedFraming)
         { "length near 4 GB", withLength (0xffffffffu) },
         { "length zero", withLength (0) },
         { "header only", Bytes (good.begin(), good.begin() + headerSize) },
-        { "the issue's 13 bytes", Bytes { 0x56, 0x43, 0x32, 0x21, 0x05, 0x00, 0x00, 0x00, 0x3c, 0x70, 0x3e, 0xf4, 0x00 } },
+        { "13 bytes: text ending in a stray lead byte", Bytes { 0x56, 0x43, 0x32, 0x21, 0x05, 0x00, 0x00, 0x00, 0x3c, 0x70, 0x3e, 0xf4, 0x00 } },
         { "not XML", chunkWithText ("parameters mix 0.25") },
         { "unclosed element", chunkWithText ("<parameters><PARAM id=\"mix\"") },
         { "processing instruction before text", chunkWithText ("<parameters><?x?>y</parameters>") },

@@ -4,6 +4,8 @@
 #include "AudioThreadGuard.h"
 #include "ChannelBuffers.h"
 #include "HostCallWatchdog.h"
+#include "SinePlayback.h"
+#include "StateChunk.h"
 #include "VstHost.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+using testsupport::stateChunk;
 using vsthost::FloatBuffers;
 using vsthost::VstHost;
 
@@ -107,19 +110,6 @@ namespace
         return parameters;
     }
 
-    std::vector<char> makeChunk (const std::string& text)
-    {
-        std::vector<char> chunk { 'V', 'C', '2', '!' };
-        const auto length = static_cast<std::uint32_t> (text.size());
-
-        for (int i = 0; i < 4; ++i)
-            chunk.push_back (static_cast<char> ((length >> (8 * i)) & 0xff));
-
-        chunk.insert (chunk.end(), text.begin(), text.end());
-        chunk.push_back (0);
-        return chunk;
-    }
-
     const std::string xmlDeclaration = R"(<?xml version="1.0" encoding="UTF-8"?>)";
 
     // The chunk text with one parameter's value replaced.
@@ -135,19 +125,19 @@ namespace
         return static_cast<float> (std::pow ((hz - 20.0) / 14980.0, 0.25));
     }
 
+    bool open (VstHost& h)
+    {
+        if (! h.load (VANTORQ_PLUGIN))
+            return false;
+
+        h.dispatch (effOpen);
+        return true;
+    }
+
     class VantorqHost : public ::testing::Test
     {
     protected:
         void SetUp() override { ASSERT_TRUE (open (host)); }
-
-        static bool open (VstHost& h)
-        {
-            if (! h.load (VANTORQ_PLUGIN))
-                return false;
-
-            h.dispatch (effOpen);
-            return true;
-        }
 
         static std::vector<float> parameterValues (VstHost& h)
         {
@@ -323,7 +313,7 @@ TEST_F (VantorqHost, ChunkRestoresEveryParameterInAnotherInstance)
 TEST_F (VantorqHost, ChunkWithSomeParametersSetsOnlyThose)
 {
     const auto before = parameterValues (host);
-    host.setChunk (makeChunk (xmlDeclaration + R"( <savedParams><PARAM id="attack1" value="50.5"/>)"
+    host.setChunk (stateChunk (xmlDeclaration + R"( <savedParams><PARAM id="attack1" value="50.5"/>)"
                                                R"(<PARAM id="notOurs" value="3"/></savedParams>)"));
 
     const auto after = parameterValues (host);
@@ -351,7 +341,7 @@ TEST_F (VantorqHost, MalformedChunksChangeNothing)
     auto replaced = [&goodText] (const std::string& from, const std::string& to) {
         auto text = goodText;
         text.replace (text.find (from), from.size(), to);
-        return makeChunk (text);
+        return stateChunk (text);
     };
 
     auto withLength = [&good] (std::uint32_t length) {
@@ -368,7 +358,7 @@ TEST_F (VantorqHost, MalformedChunksChangeNothing)
         { "lengthPastTheEnd", withLength (static_cast<std::uint32_t> (good.size())) },
         { "badMagic", [&good] { auto c = good; c[0] = 'X'; return c; }() },
         { "otherRoot", replaced ("<savedParams>", "<otherParams>") },
-        { "notXml", makeChunk ("savedParams attack1 50.5") },
+        { "notXml", stateChunk ("savedParams attack1 50.5") },
         { "valueNotANumber", replaced ("value=\"50.5\"", "value=\"fifty\"") },
         { "valueInfinite", replaced ("value=\"50.5\"", "value=\"inf\"") },
         { "valueMissing", replaced ("value=\"50.5\"", "") },
@@ -472,7 +462,7 @@ namespace
         text = withValue (text, "crossoverFreqB", crossovers.low);
         text = withValue (text, "crossoverFreqA", crossovers.middle);
         text = withValue (text, "crossoverFreqC", crossovers.high);
-        return makeChunk (text);
+        return stateChunk (text);
     }
 
     class RestoreIntoARunningInstance : public VantorqHost,
@@ -772,3 +762,29 @@ INSTANTIATE_TEST_SUITE_P (Rates, HostRateTest,
     [] (const auto& info) {
         return std::to_string (std::get<0> (info.param)) + (std::get<1> (info.param) ? "CrossoversAtMaximum" : "Defaults");
     });
+
+//==================================================================================================
+// Values that are not numbers
+
+// A band's attack or release that is NaN for one block leaves the compression as it was: the
+// 440 Hz sine (band 2) comes out at the level of a run that never saw NaN.
+TEST (VantorqHostNotANumber, AttackOrReleaseForOneBlockLeavesTheLevel)
+{
+    constexpr float sineRate = 44100.0f;
+    struct Case { const char* name; VstInt32 index; };
+    const Case cases[] { { "attack2", 11 }, { "release2", 12 } };
+    HostCallWatchdog watchdog (std::chrono::seconds (30));
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        VstHost untouched, probed;
+        ASSERT_TRUE (open (untouched) && open (probed));
+
+        const auto reference = vsthost::rms (watchdog.run ("a sine through an untouched instance",
+                                                           [&] { return vsthost::playSine (untouched, sineRate, blockSize, -1, 0); }));
+        const auto level = vsthost::rms (watchdog.run ("a sine with " + std::string (c.name) + " NaN for one block",
+                                                       [&] { return vsthost::playSine (probed, sineRate, blockSize, c.index, 10); }));
+        EXPECT_LT (std::abs (20.0 * std::log10 (level / reference)), 0.01) << "level differs in dB";
+    }
+}

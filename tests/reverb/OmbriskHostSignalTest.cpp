@@ -1,7 +1,9 @@
 // The built Ombrisk library under input, sample rates and block sizes that a careless or broken
 // host may send: the reverb keeps working and nothing stays broken afterwards.
 
+#include "HostCallWatchdog.h"
 #include "OmbriskHostHelpers.h"
+#include "SinePlayback.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,7 @@
 #include <xmmintrin.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -26,15 +29,6 @@ FloatBuffers processed (VstHost& host, FloatBuffers input)
     FloatBuffers output (2, blockSize);
     host.processReplacing (input, output);
     return output;
-}
-
-bool allFinite (const FloatBuffers& buffers)
-{
-    for (int channel = 0; channel < 2; ++channel)
-        for (int i = 0; i < blockSize; ++i)
-            if (! std::isfinite (buffers.channel (channel)[i]))
-                return false;
-    return true;
 }
 
 // Compares sample by sample; a sample the test marks as excluded (one per channel) is skipped.
@@ -244,4 +238,19 @@ TEST (OmbriskHostSignal, BlockOfTheLargestSamplesLeavesTheReverbWorking)
             for (unsigned block = 0; block < 12; ++block)
                 ASSERT_TRUE (allFinite (processed (host, noise (block)))) << "block " << block;
         }
+}
+
+// Decay that is NaN for one block leaves the reverb's output finite.
+TEST (OmbriskHostNotANumber, DecayForOneBlockKeepsTheOutputFinite)
+{
+    constexpr VstInt32 decay = 1;
+    VstHost host;
+    load (host);
+    HostCallWatchdog watchdog (std::chrono::seconds (30));
+    const auto tail = watchdog.run ("a sine with decay NaN for one block",
+                                    [&] { return vsthost::playSine (host, 44100.0f, blockSize, decay, 10); });
+
+    EXPECT_TRUE (std::all_of (tail.begin(), tail.end(), [] (float s) { return std::isfinite (s); }))
+        << "output not finite after decay was NaN";
+    EXPECT_GT (vsthost::rms (tail), 0.0);
 }

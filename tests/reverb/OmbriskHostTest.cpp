@@ -19,7 +19,8 @@ using vsthost::VstHost;
 
 namespace
 {
-bool sameSamples (const FloatBuffers& a, const FloatBuffers& b)
+// Every sample bit for bit the same (a sign of zero too).
+bool sameBits (const FloatBuffers& a, const FloatBuffers& b)
 {
     for (int channel = 0; channel < 2; ++channel)
         if (std::memcmp (a.channel (channel), b.channel (channel), sizeof (float) * blockSize) != 0)
@@ -154,7 +155,7 @@ TEST (OmbriskHost, ChunkRestoresIntoAnotherInstance)
         FloatBuffers fromOriginal (2, blockSize), fromRestored (2, blockSize);
         original.processReplacing (input, fromOriginal);
         restored.processReplacing (input, fromRestored);
-        ASSERT_TRUE (sameSamples (fromOriginal, fromRestored)) << "block " << block;
+        ASSERT_TRUE (sameBits (fromOriginal, fromRestored)) << "block " << block;
     }
 }
 
@@ -264,5 +265,5 @@ TEST (OmbriskHost, ProcessingAllocatesNothingAndHostBypassPassesTheAudio)
     host.processReplacing (input, output);
     guard.disarm();
     EXPECT_EQ (guard.allocations(), 0);
-    EXPECT_TRUE (sameSamples (input, output));
+    EXPECT_TRUE (sameBits (input, output));
 }
