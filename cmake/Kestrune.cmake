@@ -7,6 +7,9 @@ set(KESTRUNE_WEB_ADDRESS "https://kestrune.example/" CACHE STRING "The maker's w
 # Code both JUCE plug-ins share (state chunk reading, parameter classes, X errors of JUCE's display).
 set(KESTRUNE_JUCE_COMMON_DIR "${PROJECT_SOURCE_DIR}/jucecommon")
 
+# The linker version script of the JUCE plug-ins: VSTPluginMain and main are their only exports.
+set(KESTRUNE_JUCE_PLUGIN_EXPORTS "${KESTRUNE_JUCE_COMMON_DIR}/vstplugin.map")
+
 # Settings every JUCE plug-in of ours shares: its sources are every .cpp below the calling folder
 # and the shared folder, it uses the same JUCE modules, Debian's JUCE links the system's image and
 # font libraries, and the audio codecs, web browser and curl stay out.
@@ -35,9 +38,13 @@ function(kestrune_configure_juce_plugin target)
             xrequesterrors
             juce::juce_recommended_config_flags
             juce::juce_recommended_warning_flags)
+    # The library exports the wrapper's two entry points and nothing else, so that none of its
+    # names binds to a same-named one of the host or of another plug-in.
+    target_link_options(${target}_VST PRIVATE "-Wl,--version-script=${KESTRUNE_JUCE_PLUGIN_EXPORTS}")
     set_target_properties(${target}_VST PROPERTIES
         PREFIX ""
-        LIBRARY_OUTPUT_DIRECTORY "${KESTRUNE_VST_DIR}")
+        LIBRARY_OUTPUT_DIRECTORY "${KESTRUNE_VST_DIR}"
+        LINK_DEPENDS "${KESTRUNE_JUCE_PLUGIN_EXPORTS}")
 endfunction()
 
 # A GoogleTest executable registered with CTest; every test runs under the Xvfb display the test
@@ -46,6 +53,19 @@ function(kestrune_add_test target)
     add_executable(${target} ${ARGN})
     target_link_libraries(${target} PRIVATE GTest::gtest GTest::gtest_main)
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
+
+# Hands a test the paths of the built plug-in libraries, LUMAVERD_PLUGIN and, in a build with the
+# JUCE plug-ins, VANTORQ_PLUGIN and OMBRISK_PLUGIN, and builds them before it.
+function(kestrune_test_uses_plugin_libraries target)
+    target_compile_definitions(${target} PRIVATE LUMAVERD_PLUGIN="$<TARGET_FILE:Lumaverd>")
+    add_dependencies(${target} Lumaverd)
+    if(KESTRUNE_JUCE_PLUGINS)
+        target_compile_definitions(${target} PRIVATE
+            VANTORQ_PLUGIN="$<TARGET_FILE:Vantorq_VST>"
+            OMBRISK_PLUGIN="$<TARGET_FILE:Ombrisk_VST>")
+        add_dependencies(${target} Vantorq_VST Ombrisk_VST)
+    endif()
 endfunction()
 
 # A unit test that links a JUCE plug-in's shared code (the static library juce_add_plugin makes)
