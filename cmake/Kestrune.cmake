@@ -7,6 +7,9 @@ set(KESTRUNE_WEB_ADDRESS "https://kestrune.example/" CACHE STRING "The maker's w
 # Code both JUCE plug-ins share (state chunk reading, parameter classes, X errors of JUCE's display).
 set(KESTRUNE_JUCE_COMMON_DIR "${PROJECT_SOURCE_DIR}/jucecommon")
 
+# The linker version script of the JUCE plug-ins: VSTPluginMain and main are their only exports.
+set(KESTRUNE_JUCE_PLUGIN_EXPORTS "${KESTRUNE_JUCE_COMMON_DIR}/vstplugin.map")
+
 # Settings every JUCE plug-in of ours shares: its sources are every .cpp below the calling folder
 # and the shared folder, it uses the same JUCE modules, Debian's JUCE links the system's image and
 # font libraries, and the audio codecs, web browser and curl stay out.
@@ -35,9 +38,13 @@ function(kestrune_configure_juce_plugin target)
             xrequesterrors
             juce::juce_recommended_config_flags
             juce::juce_recommended_warning_flags)
+    # The library exports the wrapper's two entry points and nothing else, so that none of its
+    # names binds to a same-named one of the host or of another plug-in.
+    target_link_options(${target}_VST PRIVATE "-Wl,--version-script=${KESTRUNE_JUCE_PLUGIN_EXPORTS}")
     set_target_properties(${target}_VST PROPERTIES
         PREFIX ""
-        LIBRARY_OUTPUT_DIRECTORY "${KESTRUNE_VST_DIR}")
+        LIBRARY_OUTPUT_DIRECTORY "${KESTRUNE_VST_DIR}"
+        LINK_DEPENDS "${KESTRUNE_JUCE_PLUGIN_EXPORTS}")
 endfunction()
 
 # A GoogleTest executable registered with CTest; every test runs under the Xvfb display the test

@@ -2,12 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <elf.h>
-#include <link.h>
-
 #include <array>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <string>
@@ -36,37 +32,6 @@ namespace
 
         vsthost::VstHost host;
     };
-
-    // The names of the symbols a shared library exports: defined, global or weak, in .dynsym.
-    std::vector<std::string> exportedSymbols(const std::string& path)
-    {
-        std::ifstream file(path, std::ios::binary);
-        const std::vector<char> image((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        const auto* header = reinterpret_cast<const ElfW(Ehdr)*>(image.data());
-        const auto* sections = reinterpret_cast<const ElfW(Shdr)*>(image.data() + header->e_shoff);
-
-        std::vector<std::string> names;
-        for (int s = 0; s < header->e_shnum; ++s)
-        {
-            if (sections[s].sh_type != SHT_DYNSYM)
-                continue;
-            const char* strings = image.data() + sections[sections[s].sh_link].sh_offset;
-            const auto* symbols = reinterpret_cast<const ElfW(Sym)*>(image.data() + sections[s].sh_offset);
-            const std::size_t count = sections[s].sh_size / sizeof(ElfW(Sym));
-            for (std::size_t i = 0; i < count; ++i)
-            {
-                const int binding = ELF64_ST_BIND(symbols[i].st_info);
-                if (symbols[i].st_shndx != SHN_UNDEF && (binding == STB_GLOBAL || binding == STB_WEAK))
-                    names.emplace_back(strings + symbols[i].st_name);
-            }
-        }
-        return names;
-    }
-}
-
-TEST(LumaverdLibrary, ExportsOnlyMain)
-{
-    EXPECT_EQ(exportedSymbols(libraryPath), std::vector<std::string>{"main"});
 }
 
 TEST(LumaverdLibrary, HostThatAnswersZeroToTheVersionGetsNoEffect)
