@@ -4,7 +4,8 @@ set(KESTRUNE_VST_DIR "${CMAKE_BINARY_DIR}/vst" CACHE INTERNAL "Built VST 2 plug-
 # The web page the plug-ins' maker links to.
 set(KESTRUNE_WEB_ADDRESS "https://kestrune.example/" CACHE STRING "The maker's web page")
 
-# Code both JUCE plug-ins share (state chunk reading, parameter classes, X errors of JUCE's display).
+# Code both JUCE plug-ins share (state chunk and number reading, parameter classes, filter limits,
+# X errors of JUCE's display).
 set(KESTRUNE_JUCE_COMMON_DIR "${PROJECT_SOURCE_DIR}/jucecommon")
 
 # The linker version script of the JUCE plug-ins: VSTPluginMain and main are their only exports.
