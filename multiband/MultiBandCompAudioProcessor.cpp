@@ -10,6 +10,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
 
 // The meters are handed the address of a band's left value and find its right value next to it;
 // the audio thread publishes without locks.
@@ -71,11 +74,19 @@ namespace
         return "Band " + juce::String (bandIndex + 1) + suffix;
     }
 
-    bool isParameterElement (const juce::XmlElement& element)
+    // The value of a PARAM element with an id and a finite number for its value; nothing for any
+    // other element.
+    std::optional<float> parameterValue (const juce::XmlElement& element)
     {
-        return element.hasTagName (parameterElement)
-            && element.hasAttribute (idAttribute)
-            && NumberReader::readWhole (element.getStringAttribute (valueAttribute)).has_value();
+        if (! element.hasTagName (parameterElement) || ! element.hasAttribute (idAttribute))
+            return {};
+
+        const auto value = NumberReader::readWhole (element.getStringAttribute (valueAttribute));
+
+        if (! value.has_value())
+            return {};
+
+        return static_cast<float> (*value);
     }
 }
 
@@ -239,9 +250,19 @@ void MultiBandCompAudioProcessor::setStateInformation (const void* data, int siz
     if (xml == nullptr || ! xml->hasTagName (stateType))
         return;
 
+    // Every element is read before anything changes, so that one bad element changes nothing.
+    std::vector<std::pair<juce::RangedAudioParameter*, float>> restored;
+
     for (const auto* child : xml->getChildIterator())
-        if (! isParameterElement (*child))
+    {
+        const auto value = parameterValue (*child);
+
+        if (! value.has_value())
             return;
+
+        if (auto* parameter = apvts.getParameter (child->getStringAttribute (idAttribute)))
+            restored.emplace_back (parameter, *value);
+    }
 
     // The limits the crossovers were kept apart by belong to the values being replaced; the
     // restored crossovers start afresh, as in a new instance. No block runs until the last value
@@ -250,8 +271,6 @@ void MultiBandCompAudioProcessor::setStateInformation (const void* data, int siz
     const juce::ScopedLock blocksWait (getCallbackLock());
     engine.resetCrossoverLimits();
 
-    for (const auto* child : xml->getChildIterator())
-        if (auto* parameter = apvts.getParameter (child->getStringAttribute (idAttribute)))
-            parameter->setValueNotifyingHost (
-                parameter->convertTo0to1 (static_cast<float> (*NumberReader::readWhole (child->getStringAttribute (valueAttribute)))));
+    for (const auto& [parameter, value] : restored)
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
 }

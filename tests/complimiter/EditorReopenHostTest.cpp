@@ -14,17 +14,6 @@
 
 namespace
 {
-    bool samePicture(const vsthost::RgbImage& a, const vsthost::RgbImage& b)
-    {
-        if (a.width() != b.width() || a.height() != b.height())
-            return false;
-        for (int y = 0; y < a.height(); ++y)
-            for (int x = 0; x < a.width(); ++x)
-                if (a.pixel(x, y) != b.pixel(x, y))
-                    return false;
-        return true;
-    }
-
     // A window not yet painted shows one colour.
     bool painted(const vsthost::RgbImage& image)
     {
@@ -53,7 +42,7 @@ namespace
         {
             host.idleEditor(100);
             const vsthost::RgbImage next = host.captureEditor();
-            if (painted(next) && samePicture(next, shown))
+            if (painted(next) && next == shown)
                 break;
             shown = next;
         }
@@ -125,7 +114,7 @@ namespace
         EXPECT_EQ(host.close(), 1);
         EXPECT_LE(vsthost::openFileCount(), filesBeforeLoad) << "something the editors opened stays open";
 
-        EXPECT_TRUE(samePicture(pictureOfFreshEditor(plugin), reference))
+        EXPECT_TRUE(pictureOfFreshEditor(plugin) == reference)
             << "a fresh instance's editor does not draw as usual";
     }
 

@@ -21,6 +21,9 @@ public:
     std::uint32_t pixel (int x, int y) const;
     void setPixel (int x, int y, std::uint32_t rgb);
 
+    // The same size and every pixel the same.
+    bool operator== (const RgbImage& other) const { return w == other.w && h == other.h && pixels == other.pixels; }
+
     // Writes an 8-bit RGB PNG; false when the file cannot be written.
     bool savePng (const std::string& path) const;
 

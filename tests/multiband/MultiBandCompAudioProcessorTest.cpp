@@ -358,9 +358,11 @@ TEST_P (NonFiniteInputTest, LaterBlocksAreFiniteAndTheDetectorsFollowTheSignalAg
 
     // A finite sample, however large, leaves the rest of its own block finite too.
     if (std::isfinite (GetParam().value))
+    {
         for (int c = 0; c < 2; ++c)
             for (int i = oddSample + 1; i < blockSize; ++i)
                 ASSERT_TRUE (std::isfinite (block.getSample (c, i))) << "channel " << c << " sample " << i;
+    }
 
     for (int b = 0; b < 30; ++b)
     {

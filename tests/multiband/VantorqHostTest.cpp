@@ -1,9 +1,9 @@
 // The built Vantorq library as a host sees it, loaded through the test host.
 
-#include "AudioThread.h"
 #include "AudioThreadGuard.h"
 #include "ChannelBuffers.h"
 #include "HostCallWatchdog.h"
+#include "RestoreRounds.h"
 #include "SinePlayback.h"
 #include "StateChunk.h"
 #include "VstHost.h"
@@ -554,48 +554,24 @@ TEST_P (RestoreWhileProcessing, LosesNoCrossover)
     std::string text;
     ASSERT_TRUE (chunkText (defaults, text));
 
+    const auto readBack = [] (const Crossovers& c) {
+        return std::vector<float> { normalisedCrossover (c.low), normalisedCrossover (c.middle), normalisedCrossover (c.high) };
+    };
     const Crossovers atTheDefaults { "defaults", 100, 1000, 10000 };
     const Crossovers spread { "spread", 5000, 8000, 12000 };
-    const std::pair<Crossovers, std::vector<char>> restores[] { { atTheDefaults, defaults },
-                                                                { spread, chunkWith (text, spread) } };
+    const std::vector<vsthost::ChunkRestore> restores { { atTheDefaults.name, defaults, readBack (atTheDefaults) },
+                                                        { spread.name, chunkWith (text, spread), readBack (spread) } };
 
     host.prepare (sampleRate, pace.blockSize);
     HostCallWatchdog watchdog (std::chrono::seconds (10));
     vsthost::AudioThread audio (host, pace.blockSize, pace.realTime ? sampleRate : 0.0);
 
     constexpr int rounds = 500;
-    int lost = 0;
-    std::string losses;
-
-    for (int round = 0; round < rounds; ++round)
-    {
-        for (const auto& [crossovers, chunk] : restores)
-        {
-            const auto description = "effSetChunk (" + std::string (crossovers.name) + ") in round "
-                                   + std::to_string (round) + " while blocks run, and the next block";
-            const auto values = watchdog.run (description, [&] {
-                audio.pauseForPartOfABlock();
-                host.setChunk (chunk);
-                audio.waitForNextBlock();
-                return std::vector<double> { host.getParameter (0), host.getParameter (1), host.getParameter (2) };
-            });
-
-            const double expected[] { crossovers.low, crossovers.middle, crossovers.high };
-
-            for (size_t i = 0; i < values.size(); ++i)
-            {
-                if (std::abs (values[i] - normalisedCrossover (expected[i])) > 1.0e-6)
-                {
-                    ++lost;
-                    losses += " " + std::string (crossovers.name) + "@" + std::to_string (round);
-                    break;
-                }
-            }
-        }
-    }
+    const auto lost = vsthost::restoresLost (host, audio, watchdog, restores, rounds, 1.0e-6f);
 
     watchdog.run ("the last block", [&] { audio.stop(); });
-    EXPECT_EQ (lost, 0) << "restores lost of " << 2 * rounds << ":" << losses;
+    EXPECT_TRUE (lost.empty()) << lost.size() << " restores lost of " << 2 * rounds << ": "
+                               << ::testing::PrintToString (lost);
 }
 
 INSTANTIATE_TEST_SUITE_P (AudioThread, RestoreWhileProcessing,
@@ -751,9 +727,7 @@ TEST_P (HostRateTest, NoiseComesOutFinite)
         auto input = noise (blockSize, static_cast<unsigned> (block));
         ASSERT_TRUE (host.processReplacing (input, output));
 
-        for (int c = 0; c < 2; ++c)
-            for (int i = 0; i < blockSize; ++i)
-                ASSERT_TRUE (std::isfinite (output.channel (c)[i])) << "block " << block << " channel " << c << " sample " << i;
+        ASSERT_TRUE (vsthost::allFinite (output)) << "block " << block;
     }
 }
 

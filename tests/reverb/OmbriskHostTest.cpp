@@ -1,9 +1,9 @@
 // The built Ombrisk library as a VST 2 host sees it.
 
-#include "AudioThread.h"
 #include "AudioThreadGuard.h"
 #include "HostCallWatchdog.h"
 #include "OmbriskHostHelpers.h"
+#include "RestoreRounds.h"
 
 #include <gtest/gtest.h>
 
@@ -172,9 +172,8 @@ TEST (OmbriskHost, RestoresWhileProcessingLoseNoValue)
     for (VstInt32 index = 0; index < 3; ++index)
         other.setParameter (index, changed[index]);
 
-    struct Restore { const char* name; std::vector<char> chunk; std::vector<float> values; };
-    const Restore restores[] { { "defaults", host.getChunk(), valuesOf (host) },
-                               { "changed", other.getChunk(), valuesOf (other) } };
+    const std::vector<vsthost::ChunkRestore> restores { { "defaults", host.getChunk(), valuesOf (host) },
+                                                        { "changed", other.getChunk(), valuesOf (other) } };
     ASSERT_NE (restores[0].values, restores[1].values);
 
     HostCallWatchdog watchdog (std::chrono::seconds (10));
@@ -184,29 +183,11 @@ TEST (OmbriskHost, RestoresWhileProcessingLoseNoValue)
     {
         host.prepare (48000.0f, frames);
         vsthost::AudioThread audio (host, frames, realTime ? 48000.0 : 0.0);
-        int lost = 0;
-
-        for (int round = 0; round < rounds; ++round)
-        {
-            for (const auto& restore : restores)
-            {
-                const auto description = "effSetChunk (" + std::string (restore.name) + ") in round "
-                                       + std::to_string (round) + " while blocks run, and the next block";
-                const auto values = watchdog.run (description, [&] {
-                    audio.pauseForPartOfABlock();
-                    host.setChunk (restore.chunk);
-                    audio.waitForNextBlock();
-                    return valuesOf (host);
-                });
-
-                if (values != restore.values)
-                    ++lost;
-            }
-        }
+        const auto lost = vsthost::restoresLost (host, audio, watchdog, restores, rounds, 0.0f);
 
         watchdog.run ("the last block", [&] { audio.stop(); });
         host.suspend();
-        EXPECT_EQ (lost, 0) << "of " << 2 * rounds << " restores with blocks of " << frames;
+        EXPECT_EQ (lost.size(), 0u) << "of " << 2 * rounds << " restores with blocks of " << frames;
     }
 }
 

@@ -1,0 +1,51 @@
+#include "RestoreRounds.h"
+
+#include <cmath>
+#include <cstddef>
+
+namespace vsthost
+{
+
+namespace
+{
+    bool readsBack (const std::vector<float>& values, const std::vector<float>& expected, float tolerance)
+    {
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            if (std::abs (values[i] - expected[i]) > tolerance)
+                return false;
+
+        return true;
+    }
+}
+
+std::vector<std::string> restoresLost (VstHost& host, AudioThread& audio, HostCallWatchdog& watchdog,
+                                       const std::vector<ChunkRestore>& restores, int rounds, float tolerance)
+{
+    std::vector<std::string> lost;
+
+    for (int round = 0; round < rounds; ++round)
+    {
+        for (const auto& restore : restores)
+        {
+            const auto description = "effSetChunk (" + restore.name + ") in round " + std::to_string (round)
+                                   + " while blocks run, and the next block";
+            const auto values = watchdog.run (description, [&] {
+                audio.pauseForPartOfABlock();
+                host.setChunk (restore.chunk);
+                audio.waitForNextBlock();
+
+                std::vector<float> readBack;
+                for (std::size_t i = 0; i < restore.values.size(); ++i)
+                    readBack.push_back (host.getParameter (static_cast<VstInt32> (i)));
+                return readBack;
+            });
+
+            if (! readsBack (values, restore.values, tolerance))
+                lost.push_back (restore.name + "@" + std::to_string (round));
+        }
+    }
+
+    return lost;
+}
+
+}
