@@ -1,6 +1,7 @@
 #include "FilterLimits.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -12,12 +13,14 @@ namespace
     // JUCE's first-order filters and its Linkwitz-Riley filters both warp their corner with
     // tan (pi * corner / rate): it grows without bound towards half the rate, is infinite there and
     // negative above it, where the filters turn unstable (or, past the rate, fold over to a wrong
-    // corner). At this share tan is about 6.3, and the filters are stable and well conditioned. It
-    // lies above 15 kHz at 44.1 kHz and above, so the corners of audio rates pass unchanged.
-    constexpr double highestCornerShareOfRate = 0.45;
+    // corner). Just below half the rate they still run finite (they were checked up to 0.4985 times
+    // the rate, where tan is above 200); at this share tan is about 32. Every corner below it reaches
+    // the filters unchanged, which at 32 kHz and above is every value the plug-ins use.
+    constexpr double highestCornerShareOfRate = 0.49;
 
     // A sample near the end of the float range overflows the state sums of a filter to infinity,
-    // which then stays in the feedback; this leaves eight orders of magnitude of headroom.
+    // which then stays in the feedback; this leaves eight orders of magnitude of headroom. A sample
+    // that is not finite would do the same, and carries no level to keep: it enters as silence.
     constexpr float largestSafeInput = 1.0e30f;
 }
 
@@ -33,5 +36,5 @@ float FilterLimits::stableCorner (float cornerHz, double sampleRate)
 
 float FilterLimits::safeInput (float sample)
 {
-    return std::clamp (sample, -largestSafeInput, largestSafeInput);
+    return std::isfinite (sample) ? std::clamp (sample, -largestSafeInput, largestSafeInput) : 0.0f;
 }

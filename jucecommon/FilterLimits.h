@@ -13,7 +13,8 @@ public:
     // share of the rate.
     static float stableCorner (float cornerHz, double sampleRate);
 
-    // The sample itself where its magnitude is at most the largest safe input, otherwise that
-    // input with the sample's sign. A sample that is not a number stays one.
+    // What a filter takes in place of the sample: 0 for a sample that is not finite (NaN or an
+    // infinity), the sample itself where its magnitude is at most the largest safe input, otherwise
+    // that input with the sample's sign.
     static float safeInput (float sample);
 };

@@ -9,7 +9,6 @@
 #include "StateChunkReader.h"
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -265,11 +264,10 @@ void MultiBandCompAudioProcessor::setStateInformation (const void* data, int siz
     }
 
     // The limits the crossovers were kept apart by belong to the values being replaced; the
-    // restored crossovers start afresh, as in a new instance. No block runs until the last value
-    // is in place: one in between would clamp the new crossovers against limits drawn from a mix
-    // of old and new values and hand the clamped values back to the parameters.
-    const juce::ScopedLock blocksWait (getCallbackLock());
-    engine.resetCrossoverLimits();
+    // restored crossovers start afresh, as in a new instance. Blocks go on meanwhile, but none
+    // touches the crossovers until the last value is in place, and none waits for the restore,
+    // which reports every value to the host and the editor on its way.
+    const auto restoring = engine.beginRestore();
 
     for (const auto& [parameter, value] : restored)
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));

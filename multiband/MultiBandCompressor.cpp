@@ -48,12 +48,25 @@ void MultiBandCompressor::resetCrossoverLimits()
     crossoverLimits[3].store (crossoverRange.end, std::memory_order_relaxed);
 }
 
+std::unique_lock<std::mutex> MultiBandCompressor::beginRestore()
+{
+    std::unique_lock<std::mutex> restoring (restoreLock);
+    crossoverLimitsRestored = true;
+    return restoring;
+}
+
 void MultiBandCompressor::linkParameters (juce::AudioProcessorValueTreeState& parameters)
 {
     links.tree = &parameters;
     links.crossoverMid = parameters.getRawParameterValue (ParameterIds::crossoverMid);
     links.crossoverLow = parameters.getRawParameterValue (ParameterIds::crossoverLow);
     links.crossoverHigh = parameters.getRawParameterValue (ParameterIds::crossoverHigh);
+
+    // The crossovers the filters take until a block has clamped them (also when the first block
+    // comes during a restore).
+    crossoverMid = links.crossoverMid->load (std::memory_order_relaxed);
+    crossoverLow = links.crossoverLow->load (std::memory_order_relaxed);
+    crossoverHigh = links.crossoverHigh->load (std::memory_order_relaxed);
     links.crossoverMidParameter = parameters.getParameter (ParameterIds::crossoverMid);
     links.crossoverLowParameter = parameters.getParameter (ParameterIds::crossoverLow);
     links.crossoverHighParameter = parameters.getParameter (ParameterIds::crossoverHigh);
@@ -115,9 +128,23 @@ void MultiBandCompressor::updateParameters (juce::AudioProcessorValueTreeState& 
 }
 
 // Clamps each crossover against the limits the previous block left, derives this block's limits
-// from the clamped values, clamps again and hands the results back to the parameters.
+// from the clamped values, clamps again and hands the results back to the parameters. While a
+// restore writes the parameters, the block keeps the crossovers it has and writes nothing back:
+// otherwise it would clamp the restored crossovers against limits drawn from a mix of old and new
+// values and hand those back to the parameters.
 void MultiBandCompressor::updateCrossovers (juce::AudioProcessorValueTreeState&)
 {
+    const std::unique_lock<std::mutex> noRestore (restoreLock, std::try_to_lock);
+
+    if (! noRestore.owns_lock())
+        return;
+
+    if (crossoverLimitsRestored)
+    {
+        resetCrossoverLimits();
+        crossoverLimitsRestored = false;
+    }
+
     const auto a = links.crossoverMid->load (std::memory_order_relaxed);
     const auto b = links.crossoverLow->load (std::memory_order_relaxed);
     const auto c = links.crossoverHigh->load (std::memory_order_relaxed);
@@ -170,8 +197,9 @@ void MultiBandCompressor::process (juce::AudioBuffer<float>& block)
 // The filters run one sample at a time with every channel, and every filter that does not wait
 // for another, side by side: each filter still sees its samples in the order of a block-wise run
 // and, like one, snaps its state to zero at the end of the block, so the results are the same;
-// only the latencies of the independent filters overlap. A sample near the end of the float range
-// enters as the largest safe input, so that the filters' state stays finite.
+// only the latencies of the independent filters overlap. A sample that is not finite enters as 0
+// and one near the end of the float range as the largest safe input, so that the filters' state
+// stays finite and the detectors go on as if 0 (or that input) had been there.
 void MultiBandCompressor::splitLowHigh()
 {
     using Type = juce::dsp::LinkwitzRileyFilterType;

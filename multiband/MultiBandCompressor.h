@@ -5,6 +5,7 @@
 
 #include <array>
 #include <atomic>
+#include <mutex>
 
 // The four-band signal engine: keeps the three crossovers apart, splits each block into four
 // Linkwitz-Riley bands that add up to an all-pass copy of the input, compresses and saturates
@@ -25,9 +26,11 @@ public:
 
     void prepare (double newSampleRate, int maximumBlockSize);
 
-    // Gives the crossover limits their values from construction, the whole range, so that the
-    // next block keeps the crossovers apart from their own values alone, as a fresh engine does.
-    void resetCrossoverLimits();
+    // Held by a restore while it writes the parameters. Meanwhile every block keeps the crossovers
+    // it has and writes none back, without waiting; the first block after it gives the crossover
+    // limits their values from construction again, so that it keeps the restored crossovers apart
+    // from their own values alone, as a fresh engine does.
+    [[nodiscard]] std::unique_lock<std::mutex> beginRestore();
 
     void updateParameters (juce::AudioProcessorValueTreeState& parameters);
     void process (juce::AudioBuffer<float>& block);
@@ -87,6 +90,7 @@ private:
         BandParameters bands[numBands];
     };
 
+    void resetCrossoverLimits();
     void updateCrossovers (juce::AudioProcessorValueTreeState& parameters);
     void splitLowHigh();
     void splitBands();
@@ -95,4 +99,8 @@ private:
     void sumBands (juce::AudioBuffer<float>& block);
 
     ParameterLinks links;
+
+    // A block only tries it; the limits reset waits for the first block that gets it.
+    std::mutex restoreLock;
+    bool crossoverLimitsRestored = false;
 };

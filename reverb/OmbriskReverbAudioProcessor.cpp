@@ -8,7 +8,6 @@
 #include "SoftClip.h"
 #include "StateChunkReader.h"
 
-#include <cmath>
 #include <memory>
 
 namespace
@@ -47,15 +46,6 @@ ReverbNetwork* createNetwork (int sampleRate)
                               combDelaysMs[0], combDelaysMs[1], combDelaysMs[2], combDelaysMs[3],
                               allpassDelaysMs[0], allpassDelaysMs[1],
                               allpassGains[0], allpassGains[1]);
-}
-
-// A sample that is not finite would stay in the feedback of the networks and tone filters for
-// good, and so would the infinity a sample near the float range's end leaves in the feedback sums:
-// the wet path takes silence in place of the first and the largest safe sample in place of the
-// second. Every other sample enters unchanged.
-float wetInput (float sample)
-{
-    return std::isfinite (sample) ? FilterLimits::safeInput (sample) : 0.0f;
 }
 } // namespace
 
@@ -164,8 +154,12 @@ void OmbriskReverbAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer
         const float dryLeft = leftSamples[i];
         const float dryRight = rightSamples[i];
 
-        float wetLeft = left.process (wetInput (dryLeft));
-        float wetRight = right.process (wetInput (dryRight));
+        // A sample that is not finite would stay in the feedback of the networks and tone filters
+        // for good, and so would the infinity a sample near the float range's end leaves in the
+        // feedback sums: the wet path takes silence in place of the first and the largest safe
+        // sample in place of the second. Every other sample enters unchanged.
+        float wetLeft = left.process (FilterLimits::safeInput (dryLeft));
+        float wetRight = right.process (FilterLimits::safeInput (dryRight));
 
         wetLeft = toneLowPassLeft.processSample (wetLeft);
         wetRight = toneLowPassRight.processSample (wetRight);

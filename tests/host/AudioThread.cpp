@@ -27,10 +27,25 @@ AudioThread::~AudioThread()
 
 void AudioThread::waitForNextBlock() const
 {
-    const auto target = blocksBegun.load() + 1;
+    waitUntilDone (blocksBegun.load() + 1, Clock::time_point::max());
+}
 
+bool AudioThread::waitForMoreBlocks (unsigned long count, Clock::duration patience) const
+{
+    return waitUntilDone (blocksDone.load() + count, Clock::now() + patience);
+}
+
+bool AudioThread::waitUntilDone (unsigned long target, Clock::time_point deadline) const
+{
     while (blocksDone.load() < target)
+    {
+        if (Clock::now() >= deadline)
+            return false;
+
         std::this_thread::sleep_for (std::chrono::microseconds (100));
+    }
+
+    return true;
 }
 
 void AudioThread::pauseForPartOfABlock()

@@ -28,6 +28,10 @@ public:
     // everything the calling thread did before.
     void waitForNextBlock() const;
 
+    // Returns true once `count` more blocks have finished than had when it was called, or false
+    // when the audio thread has not finished them within `patience`.
+    bool waitForMoreBlocks (unsigned long count, std::chrono::steady_clock::duration patience) const;
+
     // Paced, sleeps a random part of one block's period, so that the caller's next call falls
     // anywhere in a block, not just after one ended; back to back, any moment is such a moment.
     void pauseForPartOfABlock();
@@ -38,6 +42,7 @@ private:
     using Clock = std::chrono::steady_clock;
 
     void run();
+    bool waitUntilDone (unsigned long target, Clock::time_point deadline) const;
 
     VstHost& host;
     FloatBuffers input;

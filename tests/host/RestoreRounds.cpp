@@ -1,7 +1,10 @@
 #include "RestoreRounds.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <functional>
+#include <utility>
 
 namespace vsthost
 {
@@ -46,6 +49,23 @@ std::vector<std::string> restoresLost (VstHost& host, AudioThread& audio, HostCa
     }
 
     return lost;
+}
+
+WaitingHostRestores restoresWithAHostWaitingForItsAudio (VstHost& host, AudioThread& audio, HostCallWatchdog& watchdog,
+                                                         const std::vector<ChunkRestore>& restores, int rounds,
+                                                         float tolerance, std::chrono::seconds patience)
+{
+    std::atomic<bool> stalled { false };
+    const std::function<void()> waitForTwoBlocks = [&] {
+        if (! stalled.load() && ! audio.waitForMoreBlocks (2, patience))
+            stalled.store (true);
+    };
+
+    host.setAutomationHandler (&waitForTwoBlocks);
+    auto lost = restoresLost (host, audio, watchdog, restores, rounds, tolerance);
+    host.setAutomationHandler (nullptr);
+
+    return { std::move (lost), stalled.load() };
 }
 
 }

@@ -4,6 +4,7 @@
 #include "HostCallWatchdog.h"
 #include "VstHost.h"
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -24,5 +25,21 @@ struct ChunkRestore
 // a value more than `tolerance` away from theirs, each as "name@round".
 std::vector<std::string> restoresLost (VstHost& host, AudioThread& audio, HostCallWatchdog& watchdog,
                                        const std::vector<ChunkRestore>& restores, int rounds, float tolerance);
+
+// What restores against a host that waits for its audio thread came to.
+struct WaitingHostRestores
+{
+    std::vector<std::string> lost;   // as restoresLost names them
+    bool audioStalled = false;       // the audio thread did not finish two blocks within the patience
+};
+
+// restoresLost with a host whose automation handler, whenever the plug-in calls it outside a process
+// call (from the restoring thread), waits until `audio` has finished two more blocks, as a host does
+// that waits for its audio thread or for a lock that thread holds. If a restore keeps the audio
+// thread waiting, those blocks never come: the first wait that runs out of `patience` marks the
+// audio as stalled, and the handler waits no more, so that the rounds still end.
+WaitingHostRestores restoresWithAHostWaitingForItsAudio (VstHost& host, AudioThread& audio, HostCallWatchdog& watchdog,
+                                                         const std::vector<ChunkRestore>& restores, int rounds,
+                                                         float tolerance, std::chrono::seconds patience);
 
 }

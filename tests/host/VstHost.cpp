@@ -127,6 +127,11 @@ void VstHost::setProcessLevel (VstInt32 level)
     processLevel.store (level, std::memory_order_relaxed);
 }
 
+void VstHost::setAutomationHandler (const std::function<void()>* handler)
+{
+    automationHandler.store (handler, std::memory_order_release);
+}
+
 VstTimeInfo& VstHost::timeInfo()
 {
     return time;
@@ -289,6 +294,12 @@ VstIntPtr VstHost::answerCallback (AEffect* effect, VstInt32 opcode, VstInt32 in
             return 1;
 
         case audioMasterAutomate:
+            if (! insideProcessCall)
+                if (const auto* handler = automationHandler.load (std::memory_order_acquire))
+                    (*handler)();
+
+            return 1;
+
         case audioMasterBeginEdit:
         case audioMasterEndEdit:
         case audioMasterUpdateDisplay:

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,11 @@ public:
     // Fixed answer to audioMasterGetCurrentProcessLevel. With -1 (the default) the host answers
     // kVstProcessLevelRealtime inside a process call and kVstProcessLevelUser elsewhere.
     void setProcessLevel (VstInt32 level);
+
+    // Runs on every audioMasterAutomate the plug-in makes outside a process call, on the thread that
+    // makes it, before the host answers: a host that does work of its own there, or waits. Null (the
+    // default) runs nothing; the handler must live until it is replaced.
+    void setAutomationHandler (const std::function<void()>* handler);
 
     // The record audioMasterGetTime hands out. samplePos (and ppqPos) advance with every process
     // call; sampleRate follows setSampleRate.
@@ -174,6 +180,7 @@ private:
     VstTimeInfo time {};
     std::atomic<VstIntPtr> versionAnswer { kVstVersion };
     std::atomic<VstInt32> processLevel { -1 };
+    std::atomic<const std::function<void()>*> automationHandler { nullptr };
     std::atomic<VstInt32> blockSize { defaultBlockSize };
     std::atomic<std::uint64_t> requestedSize { 0 };   // width << 32 | height, 0 when none
 

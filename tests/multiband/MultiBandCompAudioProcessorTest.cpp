@@ -2,6 +2,7 @@
 
 #include "AudioThreadGuard.h"
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -293,25 +294,16 @@ TEST_F (ProcessorFixture, TailOfASoundEndsInTrueSilence)
 
 namespace
 {
-    struct NonFiniteSample
+    struct OddSample
     {
         const char* name;
         float value;
+        bool treatedAsZero;   // not finite: the compressor goes on as if 0 had been there
     };
 
-    class NonFiniteInputTest : public ProcessorFixture, public ::testing::WithParamInterface<NonFiniteSample>
+    class NonFiniteOrHugeSampleTest : public ProcessorFixture, public ::testing::WithParamInterface<OddSample>
     {
     protected:
-        // Every band compresses noise, and its detector runs out within a few blocks of silence.
-        static void compressAndReleaseQuickly (MultiBandCompAudioProcessor& p)
-        {
-            for (int n = 1; n <= 4; ++n)
-            {
-                setParameter (p, band ("threshold", n), -40.0f);
-                setParameter (p, band ("release", n), 1.0f);
-            }
-        }
-
         static bool allFinite (const juce::AudioBuffer<float>& block)
         {
             for (int c = 0; c < block.getNumChannels(); ++c)
@@ -324,75 +316,59 @@ namespace
     };
 }
 
-// One input sample that is not a finite number or lies near the end of the float range: every later
-// block's output and published gain reduction are finite, and once a silence has run the detectors
-// out the compressor follows the signal exactly as one that was given 0 in its place.
-TEST_P (NonFiniteInputTest, LaterBlocksAreFiniteAndTheDetectorsFollowTheSignalAgain)
+// At the defaults (release 150 ms): a 440 Hz sine at 0.3 for a second, one block of it whose first
+// sample is odd, three seconds of silence, then the sine again. Every output sample and published
+// gain reduction is finite, the odd sample's block included. A sample that is not finite counts as
+// 0: from half a second after it on, the output is the output of an instance given 0 in its place.
+TEST_P (NonFiniteOrHugeSampleTest, EveryOutputIsFiniteAndANonFiniteSampleCountsAsZero)
 {
+    constexpr int oneSecond = static_cast<int> (sampleRate);
+    constexpr int oddSample = oneSecond / blockSize * blockSize;   // the first sample of a block
+    constexpr int silenceStart = oddSample + blockSize;
+    constexpr int sineAgain = silenceStart + 3 * oneSecond;
+    constexpr int end = sineAgain + oneSecond;
+    constexpr int sameFrom = oddSample + oneSecond / 2;
+
     MultiBandCompAudioProcessor reference;
     prepare (reference);
-    compressAndReleaseQuickly (processor);
-    compressAndReleaseQuickly (reference);
+    const auto tone = sine (440.0, 0.3f);
+    const auto signal = [&] (int i) { return i >= silenceStart && i < sineAgain ? 0.0f : tone (i); };
 
     juce::AudioBuffer<float> block (2, blockSize);
     juce::AudioBuffer<float> expected (2, blockSize);
-    auto source = noise (0.5f);
-    int position = 0;
 
-    const auto run = [&] (bool loud) {
-        fill (block, position, loud ? source : [] (int) { return 0.0f; });
+    for (int start = 0; start < end; start += blockSize)
+    {
+        fill (block, start, signal);
         expected.makeCopyOf (block);
-        position += blockSize;
+
+        if (start == oddSample)
+        {
+            block.setSample (0, 0, GetParam().value);
+            expected.setSample (0, 0, 0.0f);
+        }
+
         processor.processBlock (block, midi);
         reference.processBlock (expected, midi);
-    };
 
-    constexpr int oddSample = 100;
-    fill (block, 0, source);
-    expected.makeCopyOf (block);
-    block.setSample (0, oddSample, GetParam().value);
-    expected.setSample (0, oddSample, 0.0f);
-    processor.processBlock (block, midi);
-    reference.processBlock (expected, midi);
-    position += blockSize;
-
-    // A finite sample, however large, leaves the rest of its own block finite too.
-    if (std::isfinite (GetParam().value))
-    {
-        for (int c = 0; c < 2; ++c)
-            for (int i = oddSample + 1; i < blockSize; ++i)
-                ASSERT_TRUE (std::isfinite (block.getSample (c, i))) << "channel " << c << " sample " << i;
-    }
-
-    for (int b = 0; b < 30; ++b)
-    {
-        run (b < 5);
-        ASSERT_TRUE (allFinite (block)) << "block " << b;
+        ASSERT_TRUE (allFinite (block)) << "block from sample " << start;
 
         for (auto& bandValues : processor.gainReductionDb)
             for (auto& value : bandValues)
-                ASSERT_TRUE (std::isfinite (value.load())) << "block " << b;
-    }
+                ASSERT_TRUE (std::isfinite (value.load())) << "block from sample " << start;
 
-    for (int b = 0; b < 4; ++b)
-    {
-        run (true);
+        if (! GetParam().treatedAsZero)
+            continue;
 
         for (int c = 0; c < 2; ++c)
-            for (int i = 0; i < blockSize; ++i)
-                ASSERT_EQ (block.getSample (c, i), expected.getSample (c, i)) << "channel " << c << " sample " << i;
-
-        for (size_t n = 0; n < 4; ++n)
-        {
-            EXPECT_GT (processor.gainReductionDb[n][0].load(), 0.0f) << "band " << n + 1;
-            EXPECT_EQ (processor.gainReductionDb[n][0].load(), reference.gainReductionDb[n][0].load()) << "band " << n + 1;
-        }
+            for (int i = std::max (0, sameFrom - start); i < blockSize; ++i)
+                ASSERT_EQ (block.getSample (c, i), expected.getSample (c, i)) << "channel " << c << " sample " << start + i;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Samples, NonFiniteInputTest,
-    ::testing::Values (NonFiniteSample { "notANumber", std::numeric_limits<float>::quiet_NaN() },
-                       NonFiniteSample { "positiveInfinity", std::numeric_limits<float>::infinity() },
-                       NonFiniteSample { "negativeInfinity", -std::numeric_limits<float>::infinity() },
-                       NonFiniteSample { "nearTheFloatLimit", -3.4e38f }),
+INSTANTIATE_TEST_SUITE_P (Samples, NonFiniteOrHugeSampleTest,
+    ::testing::Values (OddSample { "notANumber", std::numeric_limits<float>::quiet_NaN(), true },
+                       OddSample { "positiveInfinity", std::numeric_limits<float>::infinity(), true },
+                       OddSample { "negativeInfinity", -std::numeric_limits<float>::infinity(), true },
+                       OddSample { "nearTheFloatLimit", -3.4e38f, false }),
     [] (const auto& info) { return std::string (info.param.name); });

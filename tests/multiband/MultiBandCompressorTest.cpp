@@ -1,12 +1,14 @@
 #include "ProcessorFixture.h"
 
-#include "FilterLimits.h"
 #include "Saturation.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace
@@ -225,14 +227,63 @@ TEST_F (CrossoverTest, EveryBlockWritesTheThreeCrossoversBackInOrderMiddleLowHig
     EXPECT_EQ (recorder.indexes, (std::vector<int> { 1, 0, 2, 1, 0, 2, 1, 0, 2 }));
 }
 
+// A block that comes while a restore writes the parameters, here the first block of all, does not
+// wait for it: it runs at the crossovers the engine has, the parameters' values before any block,
+// leaves the limits alone and writes nothing back. The next block clamps and writes back again.
+TEST_F (CrossoverTest, BlockDuringARestoreKeepsItsCrossoversAndWritesNoneBack)
+{
+    ParameterChangeRecorder recorder;
+    juce::AudioBuffer<float> block (2, blockSize);
+    fill (block, 0, noise (0.5f));
+    {
+        const auto restoring = engine.beginRestore();
+        setParameter ("crossoverFreqB", 5000.0f);
+        processor.addListener (&recorder);
+        std::thread audio ([&] { processor.processBlock (block, midi); });
+        audio.join();
+        processor.removeListener (&recorder);
+    }
+
+    EXPECT_TRUE (recorder.indexes.empty());
+    EXPECT_EQ (rawValue ("crossoverFreqB"), 5000.0f);
+    EXPECT_EQ ((std::array { engine.crossoverLow, engine.crossoverMid, engine.crossoverHigh }),
+               (std::array { 100.0f, 1000.0f, 10000.0f }));
+
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ (engine.crossoverLimits[i].load(), i < 2 ? 20.0f : 15000.0f) << "limit " << i;
+
+    EXPECT_GT (block.getMagnitude (0, blockSize), 0.1f);
+    EXPECT_TRUE (std::isfinite (block.getRMSLevel (0, 0, blockSize)));
+
+    runSteps ({ { {}, 5000.0f, 6250.0f, 10000.0f, { 6250.0f, 1250.0f, 8000.0f, 6250.0f } } });
+}
+
 //==================================================================================================
 // Filter cutoffs at the host's rate
 
-// Every crossover at its maximum, more than a filter takes at each of these rates: the filters run
-// below half the rate, and the crossovers keep their values.
-TEST_F (ProcessorFixture, FilterCutoffsStayBelowHalfOfALowRate)
+namespace
 {
-    for (const double rate : { 8000.0, 11025.0, 16000.0, 22050.0, 32000.0 })
+    std::vector<const MultiBandCompressor::Filter*> filtersOf (const MultiBandCompressor& e)
+    {
+        return { &e.lowChain.get<0>(), &e.lowChain.get<1>(), &e.highChain.get<0>(), &e.highChain.get<1>(),
+                 &e.bandFilters[0], &e.bandFilters[1], &e.bandFilters[2], &e.bandFilters[3] };
+    }
+
+    struct CutoffCase
+    {
+        double rate;
+        float highestCrossover;
+        float cutoff;   // of the three filters at the highest crossover
+    };
+}
+
+// A corner at or above 0.49 times the rate is brought down to that, just below half the rate, where
+// the filters turn unstable: with every crossover at its maximum, more than a filter takes at these
+// rates, every filter runs there, and the crossovers keep their values.
+TEST_F (ProcessorFixture, FilterCutoffsStopAt049TimesALowRate)
+{
+    for (const auto& [rate, limit] : { std::pair { 8000.0, 3920.0f }, std::pair { 11025.0, 5402.25f },
+                                      std::pair { 16000.0, 7840.0f }, std::pair { 22050.0, 10804.5f } })
     {
         SCOPED_TRACE (rate);
         MultiBandCompAudioProcessor p;
@@ -245,32 +296,38 @@ TEST_F (ProcessorFixture, FilterCutoffsStayBelowHalfOfALowRate)
         block.clear();
         p.processBlock (block, midi);
 
-        auto& e = p.engine;
-        const MultiBandCompressor::Filter* filters[] { &e.lowChain.get<0>(), &e.lowChain.get<1>(), &e.highChain.get<0>(),
-                                                       &e.highChain.get<1>(), &e.bandFilters[0], &e.bandFilters[1],
-                                                       &e.bandFilters[2], &e.bandFilters[3] };
-
-        for (const auto* filter : filters)
-        {
-            EXPECT_GT (filter->getCutoffFrequency(), 0.0f);
-            EXPECT_LT (filter->getCutoffFrequency(), rate / 2.0);
-        }
+        for (const auto* filter : filtersOf (p.engine))
+            EXPECT_EQ (filter->getCutoffFrequency(), limit);
 
         EXPECT_EQ (p.apvts.getRawParameterValue ("crossoverFreqC")->load(), 15000.0f);
-        EXPECT_EQ (e.crossoverHigh, 15000.0f);
+        EXPECT_EQ (p.engine.crossoverHigh, 15000.0f);
     }
 }
 
-// At 44.1 kHz and above the filters take every value a crossover can have as it is.
-TEST_F (ProcessorFixture, FilterCutoffsAreTheCrossoversAtAudioRates)
+// Below 0.49 times the rate a crossover reaches its filters unchanged, at low rates and at every
+// audio rate; at or above it the filters take 0.49 times the rate.
+TEST_F (ProcessorFixture, HighestCrossoverFilterCutoffs)
 {
-    for (const auto* id : { "crossoverFreqA", "crossoverFreqB", "crossoverFreqC" })
-    {
-        const auto& range = processor.apvts.getParameterRange (id);
+    const CutoffCase cases[] { { 22050.0, 10000.0f, 10000.0f }, { 22050.0, 10804.0f, 10804.0f },
+                               { 22050.0, 10805.0f, 10804.5f }, { 24000.0, 11000.0f, 11000.0f },
+                               { 32000.0, 15000.0f, 15000.0f }, { 44100.0, 15000.0f, 15000.0f },
+                               { 48000.0, 1250.0f, 1250.0f }, { 96000.0, 15000.0f, 15000.0f } };
 
-        for (const double rate : { 44100.0, 48000.0, 96000.0, 192000.0 })
-            for (auto value = range.start; value <= range.end; value += range.interval)
-                ASSERT_EQ (FilterLimits::stableCorner (value, rate), value) << id << " at " << rate;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (std::to_string (c.highestCrossover) + " Hz at " + std::to_string (c.rate));
+        MultiBandCompAudioProcessor p;
+        prepare (p, c.rate);
+        setParameter (p, "crossoverFreqC", c.highestCrossover);
+
+        juce::AudioBuffer<float> block (2, blockSize);
+        block.clear();
+        p.processBlock (block, midi);
+
+        ASSERT_EQ (p.engine.crossoverHigh, c.highestCrossover);
+        EXPECT_EQ (p.engine.lowChain.get<1>().getCutoffFrequency(), c.cutoff);
+        EXPECT_EQ (p.engine.bandFilters[2].getCutoffFrequency(), c.cutoff);
+        EXPECT_EQ (p.engine.bandFilters[3].getCutoffFrequency(), c.cutoff);
     }
 }
 

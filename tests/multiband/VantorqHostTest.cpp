@@ -541,6 +541,37 @@ namespace
 
     class RestoreWhileProcessing : public VantorqHost, public ::testing::WithParamInterface<Pace>
     {
+    protected:
+        // The defaults, and crossovers spread high, where the defaults' limits would pull them down.
+        std::vector<vsthost::ChunkRestore> defaultsAndSpread()
+        {
+            const auto defaults = host.getChunk();
+            std::string text;
+            EXPECT_TRUE (chunkText (defaults, text));
+
+            const auto readBack = [] (const Crossovers& c) {
+                return std::vector<float> { normalisedCrossover (c.low), normalisedCrossover (c.middle), normalisedCrossover (c.high) };
+            };
+            const Crossovers atTheDefaults { "defaults", 100, 1000, 10000 };
+            const Crossovers spread { "spread", 5000, 8000, 12000 };
+            return { { atTheDefaults.name, defaults, readBack (atTheDefaults) },
+                     { spread.name, chunkWith (text, spread), readBack (spread) } };
+        }
+
+        // Runs restoreRounds (audio thread, watchdog) while an audio thread processes at the pace,
+        // stops the audio thread and returns what the rounds returned.
+        template <typename RestoreRounds>
+        auto whileProcessing (RestoreRounds&& restoreRounds)
+        {
+            const auto pace = GetParam();
+            host.prepare (sampleRate, pace.blockSize);
+            HostCallWatchdog watchdog (std::chrono::seconds (60));
+            vsthost::AudioThread audio (host, pace.blockSize, pace.realTime ? sampleRate : 0.0);
+
+            const auto result = restoreRounds (audio, watchdog);
+            watchdog.run ("the last block", [&] { audio.stop(); });
+            return result;
+        }
     };
 }
 
@@ -549,29 +580,29 @@ namespace
 // crossovers against the limits of the values they replace: every restore reads back whole.
 TEST_P (RestoreWhileProcessing, LosesNoCrossover)
 {
-    const auto pace = GetParam();
-    const auto defaults = host.getChunk();
-    std::string text;
-    ASSERT_TRUE (chunkText (defaults, text));
-
-    const auto readBack = [] (const Crossovers& c) {
-        return std::vector<float> { normalisedCrossover (c.low), normalisedCrossover (c.middle), normalisedCrossover (c.high) };
-    };
-    const Crossovers atTheDefaults { "defaults", 100, 1000, 10000 };
-    const Crossovers spread { "spread", 5000, 8000, 12000 };
-    const std::vector<vsthost::ChunkRestore> restores { { atTheDefaults.name, defaults, readBack (atTheDefaults) },
-                                                        { spread.name, chunkWith (text, spread), readBack (spread) } };
-
-    host.prepare (sampleRate, pace.blockSize);
-    HostCallWatchdog watchdog (std::chrono::seconds (10));
-    vsthost::AudioThread audio (host, pace.blockSize, pace.realTime ? sampleRate : 0.0);
-
+    const auto restores = defaultsAndSpread();
     constexpr int rounds = 500;
-    const auto lost = vsthost::restoresLost (host, audio, watchdog, restores, rounds, 1.0e-6f);
+    const auto lost = whileProcessing ([&] (vsthost::AudioThread& audio, HostCallWatchdog& watchdog) {
+        return vsthost::restoresLost (host, audio, watchdog, restores, rounds, 1.0e-6f);
+    });
 
-    watchdog.run ("the last block", [&] { audio.stop(); });
     EXPECT_TRUE (lost.empty()) << lost.size() << " restores lost of " << 2 * rounds << ": "
                                << ::testing::PrintToString (lost);
+}
+
+// The audio thread never waits for a restore: a host whose automation handler waits for two more
+// blocks of its audio thread whenever a restore reports a value to it still sees every restore
+// through, and whole.
+TEST_P (RestoreWhileProcessing, CompletesWhileTheHostWaitsForItsAudioThread)
+{
+    const auto restores = defaultsAndSpread();
+    const auto result = whileProcessing ([&] (vsthost::AudioThread& audio, HostCallWatchdog& watchdog) {
+        return vsthost::restoresWithAHostWaitingForItsAudio (host, audio, watchdog, restores, 10, 1.0e-6f,
+                                                             std::chrono::seconds (20));
+    });
+
+    EXPECT_FALSE (result.audioStalled) << "the audio thread finished no two blocks in 20 s while a restore waited for them";
+    EXPECT_TRUE (result.lost.empty()) << ::testing::PrintToString (result.lost);
 }
 
 INSTANTIATE_TEST_SUITE_P (AudioThread, RestoreWhileProcessing,
@@ -736,6 +767,36 @@ INSTANTIATE_TEST_SUITE_P (Rates, HostRateTest,
     [] (const auto& info) {
         return std::to_string (std::get<0> (info.param)) + (std::get<1> (info.param) ? "CrossoversAtMaximum" : "Defaults");
     });
+
+// At 22050 Hz a highest crossover between 0.455 and 0.468 times the rate reaches the filters as it
+// is: two such values sound different.
+TEST_F (VantorqHost, HighestCrossoversJustBelowHalfOf22050HzSoundDifferent)
+{
+    constexpr float rate = 22050.0f;
+    VstHost other;
+    ASSERT_TRUE (open (other));
+    host.prepare (rate, blockSize);
+    other.prepare (rate, blockSize);
+    host.setParameter (2, normalisedCrossover (10100));
+    other.setParameter (2, normalisedCrossover (10300));
+
+    bool differ = false;
+
+    for (int block = 0; block < 8; ++block)
+    {
+        auto input = noise (blockSize, static_cast<unsigned> (block));
+        FloatBuffers output (2, blockSize), otherOutput (2, blockSize);
+        ASSERT_TRUE (host.processReplacing (input, output) && other.processReplacing (input, otherOutput));
+        ASSERT_TRUE (vsthost::allFinite (output) && vsthost::allFinite (otherOutput)) << "block " << block;
+
+        for (int c = 0; c < 2; ++c)
+            differ = differ || ! std::equal (output.channel (c), output.channel (c) + blockSize, otherOutput.channel (c));
+    }
+
+    EXPECT_NEAR (host.getParameter (2), normalisedCrossover (10100), 1.0e-6f);
+    EXPECT_NEAR (other.getParameter (2), normalisedCrossover (10300), 1.0e-6f);
+    EXPECT_TRUE (differ);
+}
 
 //==================================================================================================
 // Values that are not numbers

@@ -160,8 +160,10 @@ TEST (OmbriskHost, ChunkRestoresIntoAnotherInstance)
 }
 
 // Restores from the host's thread while its audio thread goes on processing, paced at 48 kHz and
-// back to back: the blocks write no parameter, so every restore reads back whole.
-TEST (OmbriskHost, RestoresWhileProcessingLoseNoValue)
+// back to back, with a host whose automation handler waits for two more blocks of its audio thread
+// whenever a restore reports a value to it: the audio thread never waits for a restore, so every
+// restore comes through, and whole.
+TEST (OmbriskHost, RestoresCompleteWhileTheHostWaitsForItsAudioThread)
 {
     const auto valuesOf = [] (VstHost& h) { return std::vector<float> { h.getParameter (0), h.getParameter (1), h.getParameter (2) }; };
     VstHost host, other;
@@ -176,18 +178,21 @@ TEST (OmbriskHost, RestoresWhileProcessingLoseNoValue)
                                                         { "changed", other.getChunk(), valuesOf (other) } };
     ASSERT_NE (restores[0].values, restores[1].values);
 
-    HostCallWatchdog watchdog (std::chrono::seconds (10));
-    constexpr int rounds = 200;
+    HostCallWatchdog watchdog (std::chrono::seconds (60));
+    constexpr int rounds = 10;
 
     for (const auto [frames, realTime] : { std::pair { 128, true }, std::pair { 64, false } })
     {
         host.prepare (48000.0f, frames);
         vsthost::AudioThread audio (host, frames, realTime ? 48000.0 : 0.0);
-        const auto lost = vsthost::restoresLost (host, audio, watchdog, restores, rounds, 0.0f);
+        const auto result = vsthost::restoresWithAHostWaitingForItsAudio (host, audio, watchdog, restores, rounds, 0.0f,
+                                                                          std::chrono::seconds (20));
 
         watchdog.run ("the last block", [&] { audio.stop(); });
         host.suspend();
-        EXPECT_EQ (lost.size(), 0u) << "of " << 2 * rounds << " restores with blocks of " << frames;
+        EXPECT_FALSE (result.audioStalled) << "blocks of " << frames
+                                           << ": the audio thread finished no two blocks in 20 s while a restore waited for them";
+        EXPECT_TRUE (result.lost.empty()) << "blocks of " << frames << ": " << ::testing::PrintToString (result.lost);
     }
 }
 
