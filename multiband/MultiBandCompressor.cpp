@@ -51,7 +51,7 @@ void MultiBandCompressor::resetCrossoverLimits()
 std::unique_lock<std::mutex> MultiBandCompressor::beginRestore()
 {
     std::unique_lock<std::mutex> restoring (restoreLock);
-    crossoverLimitsRestored = true;
+    crossoverLimitsResetPending = true;
     return restoring;
 }
 
@@ -61,15 +61,15 @@ void MultiBandCompressor::linkParameters (juce::AudioProcessorValueTreeState& pa
     links.crossoverMid = parameters.getRawParameterValue (ParameterIds::crossoverMid);
     links.crossoverLow = parameters.getRawParameterValue (ParameterIds::crossoverLow);
     links.crossoverHigh = parameters.getRawParameterValue (ParameterIds::crossoverHigh);
+    links.crossoverMidParameter = parameters.getParameter (ParameterIds::crossoverMid);
+    links.crossoverLowParameter = parameters.getParameter (ParameterIds::crossoverLow);
+    links.crossoverHighParameter = parameters.getParameter (ParameterIds::crossoverHigh);
 
     // The crossovers the filters take until a block has clamped them (also when the first block
     // comes during a restore).
     crossoverMid = links.crossoverMid->load (std::memory_order_relaxed);
     crossoverLow = links.crossoverLow->load (std::memory_order_relaxed);
     crossoverHigh = links.crossoverHigh->load (std::memory_order_relaxed);
-    links.crossoverMidParameter = parameters.getParameter (ParameterIds::crossoverMid);
-    links.crossoverLowParameter = parameters.getParameter (ParameterIds::crossoverLow);
-    links.crossoverHighParameter = parameters.getParameter (ParameterIds::crossoverHigh);
 
     for (int i = 0; i < numBands; ++i)
     {
@@ -139,10 +139,10 @@ void MultiBandCompressor::updateCrossovers (juce::AudioProcessorValueTreeState&)
     if (! noRestore.owns_lock())
         return;
 
-    if (crossoverLimitsRestored)
+    if (crossoverLimitsResetPending)
     {
         resetCrossoverLimits();
-        crossoverLimitsRestored = false;
+        crossoverLimitsResetPending = false;
     }
 
     const auto a = links.crossoverMid->load (std::memory_order_relaxed);

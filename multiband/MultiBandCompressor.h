@@ -102,5 +102,5 @@ private:
 
     // A block only tries it; the limits reset waits for the first block that gets it.
     std::mutex restoreLock;
-    bool crossoverLimitsRestored = false;
+    bool crossoverLimitsResetPending = false;
 };
