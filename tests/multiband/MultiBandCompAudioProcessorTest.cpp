@@ -16,6 +16,8 @@ namespace
         bool accepted;
     };
 
+    void PrintTo (const LayoutCase& c, std::ostream* out) { *out << c.name; }
+
     class BusLayoutTest : public ::testing::TestWithParam<LayoutCase>
     {
     protected:
@@ -298,6 +300,8 @@ namespace
         const char* name;
         float value;
     };
+
+    void PrintTo (const NonFiniteSample& sample, std::ostream* out) { *out << sample.name; }
 
     class NonFiniteInputTest : public ProcessorFixture, public ::testing::WithParamInterface<NonFiniteSample>
     {
