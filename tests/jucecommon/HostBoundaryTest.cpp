@@ -2,6 +2,7 @@
 // numbers. Every scenario runs under a watchdog with a time limit, so a call that never returns ends
 // the run naming its scenario instead of blocking it.
 
+#include "BuiltPlugins.h"
 #include "HostCallWatchdog.h"
 #include "OverflowingNumbers.h"
 #include "StateChunk.h"
@@ -29,16 +30,6 @@ namespace
     constexpr float sampleRate = 44100.0f;
     constexpr int blockSize = 512;
 
-    struct Library
-    {
-        const char* name;
-        const char* path;
-    };
-
-    void PrintTo (const Library& library, std::ostream* out) { *out << library.name; }
-
-    const Library libraries[] { { "Vantorq", VANTORQ_PLUGIN }, { "Ombrisk", OMBRISK_PLUGIN } };
-
     // Runs a scenario that must finish within the time limit.
     void runInTime (const std::string& description, const std::function<void()>& scenario)
     {
@@ -47,7 +38,7 @@ namespace
     }
 
     // Loads the library and opens the plug-in; false with the host's error() on failure.
-    bool open (VstHost& host, const Library& library)
+    bool open (VstHost& host, const BuiltPlugin& library)
     {
         if (! host.load (library.path))
             return false;
@@ -57,7 +48,7 @@ namespace
     }
 
     // Runs a scenario on one freshly opened instance of the library, under the time limit.
-    void runInTimeOn (const Library& library, const std::string& description,
+    void runInTimeOn (const BuiltPlugin& library, const std::string& description,
                       const std::function<void (VstHost&)>& scenario)
     {
         runInTime (std::string (library.name) + ": " + description, [&]
@@ -86,7 +77,7 @@ namespace
     }
 
     // The text of a chunk of the library with every parameter away from its default.
-    void changedStateText (const Library& library, std::string& text)
+    void changedStateText (const BuiltPlugin& library, std::string& text)
     {
         VstHost source;
         ASSERT_TRUE (open (source, library)) << source.error();
@@ -145,12 +136,12 @@ namespace
         return chunks;
     }
 
-    class JucePluginHost : public ::testing::TestWithParam<Library>
+    class JucePluginHost : public ::testing::TestWithParam<BuiltPlugin>
     {
     };
 }
 
-INSTANTIATE_TEST_SUITE_P (Libraries, JucePluginHost, ::testing::ValuesIn (libraries),
+INSTANTIATE_TEST_SUITE_P (Libraries, JucePluginHost, ::testing::ValuesIn (builtJucePlugins),
                           [] (const auto& info) { return std::string (info.param.name); });
 
 TEST_P (JucePluginHost, DamagedChunksChangeNothingAndAnswerAtOnce)
