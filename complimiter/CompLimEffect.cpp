@@ -49,10 +49,9 @@ namespace
     static_assert(std::atomic<std::int32_t>::is_always_lock_free, "the program number must be lock-free");
 
     // The block routine works through a block in pieces of this many frames, on a copy of the
-    // inputs. A multiple of the soft clip's vector width (4 samples), so that every sample meets
-    // the same tangent routine as in one pass over the whole block.
+    // inputs, so that it never writes the host's input buffers.
     constexpr VstInt32 pieceFrames = 256;
-    static_assert(pieceFrames % 4 == 0, "pieces must keep the soft clip's vector groups");
+    static_assert(pieceFrames % softClipGroupSize == 0, "pieces must soft-clip as whole blocks do");
 
     // Linked peak detector, gain computer, attack/release smoothing and output gain, in place on
     // one piece; returns the gain after its last sample.

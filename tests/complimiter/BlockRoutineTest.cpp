@@ -213,12 +213,12 @@ TEST(BlockRoutineCalls, InputsAreOnlyRead)
 }
 
 // A long block is worked through in pieces; the gain, the meters and the delivered samples carry
-// across them as if the block came in short ones (lengths kept to multiples of four, so that the
-// soft clip's vector groups fall alike).
+// across them as if the block came in short ones (each starting at a multiple of the soft clip's
+// group size, so that every sample is clipped alike).
 TEST(BlockRoutineCalls, LongBlockDeliversWhatShortBlocksDeliver)
 {
     constexpr int frames = 1000;
-    const int shortBlocks[] = {100, 200, 60, 240, 160, 240};
+    const int shortBlocks[] = {96, 208, 64, 240, 160, 232};
     std::vector<float> signal(frames);
     for (int i = 0; i < frames; ++i)
         signal[i] = (i % 200 < 20 ? 1.5f : 0.3f) * std::sin(0.07f * static_cast<float>(i));
