@@ -7,6 +7,7 @@
 #include "SoftClip.h"
 #include "TextCopy.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -46,6 +47,60 @@ namespace
     }
 
     static_assert(std::atomic<std::int32_t>::is_always_lock_free, "the program number must be lock-free");
+
+    // The block routine works through a block in pieces of this many frames, on a copy of the
+    // inputs, so that it never writes the host's input buffers.
+    constexpr VstInt32 pieceFrames = 256;
+    static_assert(pieceFrames % softClipGroupSize == 0, "pieces must soft-clip as whole blocks do");
+
+    // Linked peak detector, gain computer, attack/release smoothing and output gain, in place on
+    // one piece; returns the gain after its last sample.
+    float compress(const BlockQuantities& q, float gain, float* left, float* right, VstInt32 frames)
+    {
+        for (VstInt32 i = 0; i < frames; ++i)
+        {
+            const float xl = left[i];
+            const float xr = right[i];
+            const float level = std::fabs(xl) > std::fabs(xr) ? std::fabs(xl) : std::fabs(xr);
+
+            const float target = level > q.threshold
+                                     ? ((q.threshold + (level - q.threshold) * q.slope) / level) * q.depthFactor
+                                     : 1.0f;
+            const float coefficient = target < gain ? q.attackCoeff : q.releaseCoeff;
+            const float smoothed =
+                static_cast<float>((1.0 - coefficient) * target + static_cast<double>(coefficient) * gain);
+            // An infinite sample or a value far outside its range would leave a gain that never
+            // comes back; such a step keeps the gain as it was.
+            if (std::isfinite(smoothed))
+                gain = smoothed;
+
+            left[i] = static_cast<float>(static_cast<double>(xl) * gain * q.outputGain);
+            right[i] = static_cast<float>(static_cast<double>(xr) * gain * q.outputGain);
+        }
+        return gain;
+    }
+
+    // Hands one processed piece to the host's outputs: overwriting them, or added to them.
+    void deliver(const float* left, const float* right, float* outLeft, float* outRight, VstInt32 frames,
+                 bool replacing)
+    {
+        if (replacing)
+        {
+            for (VstInt32 i = 0; i < frames; ++i)
+            {
+                outLeft[i] = left[i];
+                outRight[i] = right[i];
+            }
+        }
+        else
+        {
+            for (VstInt32 i = 0; i < frames; ++i)
+            {
+                outLeft[i] += left[i];
+                outRight[i] += right[i];
+            }
+        }
+    }
 }
 
 CompLimEffect::CompLimEffect(audioMasterCallback audioMaster)
@@ -73,9 +128,11 @@ CompLimProgram& CompLimEffect::current()
     return programs[currentProgram.load(std::memory_order_relaxed)];
 }
 
+// A value that is no number or an infinite one (damaged automation, a damaged project) would be
+// answered back to the host and saved with the project; the parameter keeps its value instead.
 void CompLimEffect::setParameter(VstInt32 index, float value)
 {
-    if (isParameter(index))
+    if (isParameter(index) && std::isfinite(value))
         current().value[slotOfParameter[index]].store(value, std::memory_order_relaxed);
 }
 
@@ -158,77 +215,49 @@ bool CompLimEffect::getProductString(char* text)
     return CompLimEffect::getEffectName(text);
 }
 
+// Per piece: input meter, copy, compress and soft clip (while active), output meter, delivery.
+// Every input sample of a piece is read before any output of it is written, so outputs that are
+// the inputs work too. The program's values are read once per block.
 void CompLimEffect::processStereo(float** inputs, float** outputs, VstInt32 sampleFrames, bool replacing)
 {
     const ScopedFlushDenormals flushDenormals;
-    float* const left = inputs[0];
-    float* const right = inputs[1];
-
-    inputPeak.store(followPeaks(inputPeak.load(std::memory_order_relaxed), left, right, sampleFrames),
-                    std::memory_order_relaxed);
 
     const CompLimProgram& program = current();
-    if (program.value[CompLimProgram::active].load(std::memory_order_relaxed) != 0.0f)
-        compress(program, left, right, sampleFrames);
-
-    outputPeak.store(followPeaks(outputPeak.load(std::memory_order_relaxed), left, right, sampleFrames),
-                     std::memory_order_relaxed);
-
-    float* const outLeft = outputs[0];
-    float* const outRight = outputs[1];
-    if (replacing)
-    {
-        for (VstInt32 i = 0; i < sampleFrames; ++i)
-        {
-            outLeft[i] = left[i];
-            outRight[i] = right[i];
-        }
-    }
-    else
-    {
-        for (VstInt32 i = 0; i < sampleFrames; ++i)
-        {
-            outLeft[i] += left[i];
-            outRight[i] += right[i];
-        }
-    }
-}
-
-// Linked peak detector, gain computer, attack/release smoothing, output gain and the optional soft
-// clip, in place on the input buffers.
-void CompLimEffect::compress(const CompLimProgram& program, float* left, float* right, VstInt32 sampleFrames)
-{
+    const bool active = program.value[CompLimProgram::active].load(std::memory_order_relaxed) != 0.0f;
+    const bool clipping = program.value[CompLimProgram::softclip].load(std::memory_order_relaxed) != 0.0f;
     const BlockQuantities q(program, getSampleRate());
-    thresholdLin.store(q.threshold, std::memory_order_relaxed);
+    if (active)
+        thresholdLin.store(q.threshold, std::memory_order_relaxed);
 
+    float inPeak = inputPeak.load(std::memory_order_relaxed);
+    float outPeak = outputPeak.load(std::memory_order_relaxed);
     float gain = envelope.gain.load(std::memory_order_relaxed);
-    for (VstInt32 i = 0; i < sampleFrames; ++i)
+    float left[pieceFrames];
+    float right[pieceFrames];
+    for (VstInt32 start = 0; start < sampleFrames; start += pieceFrames)
     {
-        const float xl = left[i];
-        const float xr = right[i];
-        const float level = std::fabs(xl) > std::fabs(xr) ? std::fabs(xl) : std::fabs(xr);
+        const VstInt32 frames = std::min(pieceFrames, sampleFrames - start);
+        const float* const inLeft = inputs[0] + start;
+        const float* const inRight = inputs[1] + start;
 
-        const float target = level > q.threshold
-                                 ? ((q.threshold + (level - q.threshold) * q.slope) / level) * q.depthFactor
-                                 : 1.0f;
-        const float coefficient = target < gain ? q.attackCoeff : q.releaseCoeff;
-        const float smoothed =
-            static_cast<float>((1.0 - coefficient) * target + static_cast<double>(coefficient) * gain);
-        // An infinite sample or a parameter that is not finite would leave a gain that never comes
-        // back; such a step keeps the gain as it was.
-        if (std::isfinite(smoothed))
-            gain = smoothed;
-
-        left[i] = static_cast<float>(static_cast<double>(xl) * gain * q.outputGain);
-        right[i] = static_cast<float>(static_cast<double>(xr) * gain * q.outputGain);
+        inPeak = followPeaks(inPeak, inLeft, inRight, frames);
+        std::copy(inLeft, inLeft + frames, left);
+        std::copy(inRight, inRight + frames, right);
+        if (active)
+        {
+            gain = compress(q, gain, left, right, frames);
+            if (clipping)
+            {
+                softClip(left, frames);
+                softClip(right, frames);
+            }
+        }
+        outPeak = followPeaks(outPeak, left, right, frames);
+        deliver(left, right, outputs[0] + start, outputs[1] + start, frames, replacing);
     }
-    envelope.gain.store(gain, std::memory_order_relaxed);
 
-    if (program.value[CompLimProgram::softclip].load(std::memory_order_relaxed) != 0.0f)
-    {
-        softClip(left, sampleFrames);
-        // A host may pass one buffer for both inputs: its samples are clipped once.
-        if (right != left)
-            softClip(right, sampleFrames);
-    }
+    inputPeak.store(inPeak, std::memory_order_relaxed);
+    outputPeak.store(outPeak, std::memory_order_relaxed);
+    if (active)
+        envelope.gain.store(gain, std::memory_order_relaxed);
 }

@@ -36,8 +36,8 @@ public:
     bool getProductString(char* text) override;
 
     // The block routine: meters, compresses and delivers channels 0 and 1. With `replacing` the
-    // result overwrites the outputs, otherwise it is added to them. The inputs are left holding
-    // the processed signal.
+    // result overwrites the outputs, otherwise it is added to them. The inputs are only read: they
+    // belong to the host, which may read them again after the call.
     void processStereo(float** inputs, float** outputs, VstInt32 sampleFrames, bool replacing);
 
     CompLimProgram programs[programCount];
@@ -54,5 +54,4 @@ public:
 
 private:
     CompLimProgram& current();
-    void compress(const CompLimProgram& program, float* left, float* right, VstInt32 sampleFrames);
 };

@@ -2,6 +2,7 @@
 // (in place), and one buffer may stand for both inputs (a mono source on a stereo effect). Whatever
 // the layout, a plug-in must deliver what it delivers from separate buffers holding the same
 // samples. Each layout runs in a fresh instance against a fresh instance given separate buffers.
+// Input buffers of their own belong to the host, which may read them again after the call.
 
 #include "BuiltPlugins.h"
 #include "VstHost.h"
@@ -57,6 +58,14 @@ namespace
     // The only one of the three with the accumulating call: JUCE's VST 2 wrapper has none.
     const BuiltPlugin lumaverd { "Lumaverd", LUMAVERD_PLUGIN };
 
+    // The process calls of a plug-in: replacing (true) and, where it has one, accumulating (false).
+    std::vector<bool> callsOf (const BuiltPlugin& plugin)
+    {
+        if (std::string (plugin.name) == lumaverd.name)
+            return { true, false };
+        return { true };
+    }
+
     enum class Layout
     {
         separate,
@@ -77,10 +86,18 @@ namespace
         return "";
     }
 
-    // Both output channels over all blocks, as the host reads them after each call.
+    // The host's input signal, the same on both channels.
+    float inputSample (int block, int i)
+    {
+        return sinePeak * std::sin (twoPi * sineFrequency * (float) (block * blockSize + i) / sampleRate);
+    }
+
+    // Both output channels over all blocks, as the host reads them after each call, and how many
+    // input samples no longer held what the host wrote after a call (in place, all the outputs).
     struct Output
     {
         std::vector<float> left, right;
+        std::size_t changedInputs = 0;
     };
 
     Output run (const BuiltPlugin& library, const Setting& setting, Layout layout, bool replacing)
@@ -122,7 +139,7 @@ namespace
         {
             out.fill (outputFill);
             for (int i = 0; i < blockSize; ++i)
-                a[i] = b[i] = sinePeak * std::sin (twoPi * sineFrequency * (float) (block * blockSize + i) / sampleRate);
+                a[i] = b[i] = inputSample (block, i);
 
             const bool called = replacing ? host.processReplacing (inputPointers, outputPointers, blockSize)
                                           : host.process (inputPointers, outputPointers, blockSize);
@@ -130,6 +147,8 @@ namespace
 
             result.left.insert (result.left.end(), outputPointers[0], outputPointers[0] + blockSize);
             result.right.insert (result.right.end(), outputPointers[1], outputPointers[1] + blockSize);
+            for (int i = 0; i < blockSize; ++i)
+                result.changedInputs += (a[i] != inputSample (block, i)) + (b[i] != inputSample (block, i));
         }
         return result;
     }
@@ -177,6 +196,17 @@ TEST_P (BufferLayout, ReplacingCallDeliversTheSeparateBufferResult)
     }
 }
 
+TEST_P (BufferLayout, EitherCallLeavesSeparateInputsAsTheHostWroteThem)
+{
+    const BuiltPlugin& library = GetParam();
+    for (const Setting& setting : settingsOf (library))
+        for (const bool replacing : callsOf (library))
+        {
+            SCOPED_TRACE (std::string (setting.name) + (replacing ? ", replacing" : ", accumulating"));
+            EXPECT_EQ (run (library, setting, Layout::separate, replacing).changedInputs, 0u);
+        }
+}
+
 // The accumulating call adds to outputs of their own; with one buffer for both inputs it adds
 // what separate input buffers give.
 TEST (BufferLayoutAccumulating, OneBufferForBothInputsAddsTheSeparateBufferResult)
@@ -186,6 +216,23 @@ TEST (BufferLayoutAccumulating, OneBufferForBothInputsAddsTheSeparateBufferResul
         SCOPED_TRACE (setting.name);
         expectSameOutput (run (lumaverd, setting, Layout::oneInputBuffer, false),
                           run (lumaverd, setting, Layout::separate, false));
+    }
+}
+
+// In place, the outputs hold the input when the call comes: it adds its result to the input.
+TEST (BufferLayoutAccumulating, InPlaceAddsTheResultToTheInput)
+{
+    for (const Setting& setting : lumaverdSettings)
+    {
+        SCOPED_TRACE (setting.name);
+        Output inputPlusResult = run (lumaverd, setting, Layout::separate, true);
+        for (std::size_t n = 0; n < inputPlusResult.left.size(); ++n)
+        {
+            const float input = inputSample ((int) n / blockSize, (int) n % blockSize);
+            inputPlusResult.left[n] += input;
+            inputPlusResult.right[n] += input;
+        }
+        expectSameOutput (run (lumaverd, setting, Layout::inPlace, false), inputPlusResult);
     }
 }
 

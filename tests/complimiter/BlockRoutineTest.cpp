@@ -4,6 +4,7 @@
 
 #include <xmmintrin.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -176,33 +177,77 @@ TEST_F(BlockRoutine, FullDepthSilencesEverythingAboveTheThreshold)
     EXPECT_NEAR(settle(0.2f, 5.0), 0.2f, 3e-4 * 0.2f);
 }
 
-TEST_F(BlockRoutine, ProcessedSignalIsLeftInTheInputsAndDelivered)
+// The inputs belong to the host: both calls only read them. Two effects get the same blocks, longer
+// than the routine's working pieces, one through each call; the accumulating one adds to its outputs
+// exactly what the replacing one delivers.
+TEST(BlockRoutineCalls, InputsAreOnlyRead)
 {
-    set(CompLimProgram::softclip, 1.0f);
-    settle(0.9f, 0.5);
-
-    for (const bool replacing : {true, false})
+    CompLimEffect replacingEffect{silentHost}, accumulatingEffect{silentHost};
+    for (int n = 0; n < 4; ++n)
     {
-        StereoBlock block(128, 0.0f, -0.5f);
-        for (int i = 0; i < block.frames(); ++i)
-        {
-            block.in[0][i] = 1.2f * std::sin(0.05f * i);
-            block.in[1][i] = 0.7f;
-        }
-        const StereoBlock original = block;
+        StereoBlock replaced(1000, 0.0f), accumulated(1000, 0.0f, -0.5f);
+        for (StereoBlock* block : {&replaced, &accumulated})
+            for (int i = 0; i < block->frames(); ++i)
+            {
+                block->in[0][i] = 1.2f * std::sin(0.05f * static_cast<float>(n * block->frames() + i));
+                block->in[1][i] = 0.7f;
+            }
+        const std::vector<float> original[2] = {replaced.in[0], replaced.in[1]};
 
-        effect.processStereo(block.inputs, block.outputs, block.frames(), replacing);
+        replacingEffect.processStereo(replaced.inputs, replaced.outputs, replaced.frames(), true);
+        accumulatingEffect.processStereo(accumulated.inputs, accumulated.outputs, accumulated.frames(), false);
 
         for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < block.frames(); ++i)
+        {
+            ASSERT_EQ(replaced.in[ch], original[ch]) << "block " << n << " ch " << ch;
+            ASSERT_EQ(accumulated.in[ch], original[ch]) << "block " << n << " ch " << ch;
+            for (int i = 0; i < replaced.frames(); ++i)
             {
-                if (original.in[ch][i] != 0.0f)
-                    ASSERT_NE(block.in[ch][i], original.in[ch][i]);
-                ASSERT_LT(std::fabs(block.in[ch][i]), 1.0f);
-                const float expected = replacing ? block.in[ch][i] : -0.5f + block.in[ch][i];
-                ASSERT_EQ(block.out[ch][i], expected) << "replacing " << replacing << " ch " << ch << " i " << i;
+                ASSERT_LT(std::fabs(replaced.out[ch][i]), 1.0f) << "soft-clipped";
+                ASSERT_EQ(accumulated.out[ch][i], -0.5f + replaced.out[ch][i]) << "block " << n << " ch " << ch << " i " << i;
             }
+        }
     }
+    EXPECT_EQ(replacingEffect.envelope.gain.load(), accumulatingEffect.envelope.gain.load());
+    EXPECT_LT(replacingEffect.envelope.gain.load(), 1.0f);
+}
+
+// A long block is worked through in pieces; the gain, the meters and the delivered samples carry
+// across them as if the block came in short ones (each starting at a multiple of the soft clip's
+// group size, so that every sample is clipped alike).
+TEST(BlockRoutineCalls, LongBlockDeliversWhatShortBlocksDeliver)
+{
+    constexpr int frames = 1000;
+    const int shortBlocks[] = {96, 208, 64, 240, 160, 232};
+    std::vector<float> signal(frames);
+    for (int i = 0; i < frames; ++i)
+        signal[i] = (i % 200 < 20 ? 1.5f : 0.3f) * std::sin(0.07f * static_cast<float>(i));
+
+    CompLimEffect whole{silentHost}, pieces{silentHost};
+    StereoBlock block(frames, 0.0f);
+    std::copy(signal.begin(), signal.end(), block.in[0].begin());
+    std::copy(signal.begin(), signal.end(), block.in[1].begin());
+    whole.processStereo(block.inputs, block.outputs, frames, true);
+
+    std::vector<float> delivered;
+    int start = 0;
+    for (const int length : shortBlocks)
+    {
+        StereoBlock part(length, 0.0f);
+        std::copy_n(signal.begin() + start, length, part.in[0].begin());
+        std::copy_n(signal.begin() + start, length, part.in[1].begin());
+        pieces.processStereo(part.inputs, part.outputs, length, true);
+        delivered.insert(delivered.end(), part.out[0].begin(), part.out[0].end());
+        start += length;
+    }
+    ASSERT_EQ(start, frames);
+
+    EXPECT_EQ(block.out[0], delivered);
+    EXPECT_EQ(block.out[1], delivered);
+    EXPECT_EQ(whole.envelope.gain.load(), pieces.envelope.gain.load());
+    EXPECT_EQ(whole.inputPeak.load(), pieces.inputPeak.load());
+    EXPECT_EQ(whole.outputPeak.load(), pieces.outputPeak.load());
+    EXPECT_GT(whole.inputPeak.load(), whole.outputPeak.load());
 }
 
 TEST_F(BlockRoutine, ZeroLengthBlocksOnlyUpdateTheThreshold)

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -189,6 +191,32 @@ TEST_F(LoadedEffect, ParametersStoreWhatTheHostSets)
     EXPECT_EQ(allParameters(), before);
     EXPECT_EQ(host.getParameter(10), 0.0f);
     EXPECT_EQ(host.getParameter(-1), 0.0f);
+}
+
+// Damaged automation or a damaged project may bring values that are no numbers: the parameter keeps
+// the value it had, and the output stays finite.
+TEST_F(LoadedEffect, ParametersRefuseValuesThatAreNotFinite)
+{
+    constexpr VstInt32 blockSize = 256;
+    host.prepare(44100.0f, blockSize);
+    vsthost::FloatBuffers in(2, blockSize), out(2, blockSize);
+    for (int i = 0; i < blockSize; ++i)
+        in.channel(0)[i] = in.channel(1)[i] = 0.9f * std::sin(0.05f * static_cast<float>(i));
+
+    for (VstInt32 index = 0; index < 10; ++index)
+        for (const float value : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                                  -std::numeric_limits<float>::infinity()})
+        {
+            SCOPED_TRACE(std::string(parameterNames[index]) + " set to " + std::to_string(value));
+            const float earlier = host.getParameter(index);
+            host.setParameter(index, value);
+            EXPECT_EQ(host.getParameter(index), earlier);
+
+            host.processReplacing(in, out);
+            EXPECT_TRUE(vsthost::allFinite(out));
+            // The next case starts where this one should have left the effect.
+            host.setParameter(index, earlier);
+        }
 }
 
 TEST_F(LoadedEffect, EachProgramKeepsItsOwnValues)

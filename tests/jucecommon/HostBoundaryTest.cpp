@@ -2,7 +2,9 @@
 // numbers. Every scenario runs under a watchdog with a time limit, so a call that never returns ends
 // the run naming its scenario instead of blocking it.
 
+#include "BuiltPlugins.h"
 #include "HostCallWatchdog.h"
+#include "OverflowingNumbers.h"
 #include "StateChunk.h"
 #include "VstHost.h"
 
@@ -10,8 +12,8 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -28,46 +30,33 @@ namespace
     constexpr float sampleRate = 44100.0f;
     constexpr int blockSize = 512;
 
-    struct Library
-    {
-        const char* name;
-        const char* path;
-    };
-
-    void PrintTo (const Library& library, std::ostream* out) { *out << library.name; }
-
-    const Library libraries[] { { "Vantorq", VANTORQ_PLUGIN }, { "Ombrisk", OMBRISK_PLUGIN } };
-
-    // Runs a scenario that returns true when it holds; it must finish within the time limit.
-    void expectInTime (const std::string& description, const std::function<bool()>& scenario)
+    // Runs a scenario that must finish within the time limit.
+    void runInTime (const std::string& description, const std::function<void()>& scenario)
     {
         HostCallWatchdog watchdog (timeLimit);
-        EXPECT_TRUE (watchdog.run (description, scenario)) << "the scenario failed (details above)";
+        watchdog.run (description, scenario);
     }
 
-    bool open (VstHost& host, const Library& library);
-
-    // Runs a scenario on one freshly opened instance of the library, under the time limit.
-    void expectInTimeOn (const Library& library, const std::string& description,
-                         const std::function<bool (VstHost&)>& scenario)
-    {
-        expectInTime (std::string (library.name) + ": " + description, [&]
-        {
-            VstHost host;
-            return open (host, library) && scenario (host);
-        });
-    }
-
-    bool open (VstHost& host, const Library& library)
+    // Loads the library and opens the plug-in; false with the host's error() on failure.
+    bool open (VstHost& host, const BuiltPlugin& library)
     {
         if (! host.load (library.path))
-        {
-            std::fprintf (stderr, "%s: %s\n", library.name, host.error().c_str());
             return false;
-        }
 
         host.dispatch (effOpen);
         return true;
+    }
+
+    // Runs a scenario on one freshly opened instance of the library, under the time limit.
+    void runInTimeOn (const BuiltPlugin& library, const std::string& description,
+                      const std::function<void (VstHost&)>& scenario)
+    {
+        runInTime (std::string (library.name) + ": " + description, [&]
+        {
+            VstHost host;
+            ASSERT_TRUE (open (host, library)) << host.error();
+            scenario (host);
+        });
     }
 
     std::vector<float> parameters (VstHost& host)
@@ -87,18 +76,16 @@ namespace
             host.setParameter (i, host.getParameter (i) > 0.5f ? 0.0f : 1.0f);
     }
 
-    // A chunk of the library with every parameter away from its default.
-    std::string changedStateText (const Library& library)
+    // The text of a chunk of the library with every parameter away from its default.
+    void changedStateText (const BuiltPlugin& library, std::string& text)
     {
         VstHost source;
-
-        if (! open (source, library))
-            return {};
-
+        ASSERT_TRUE (open (source, library)) << source.error();
         moveAwayFromTheDefaults (source);
 
         const auto chunk = source.getChunk();
-        return std::string (chunk.data() + 8, chunk.size() - 9);
+        ASSERT_GT (chunk.size(), 9u);
+        text.assign (chunk.data() + 8, chunk.size() - 9);
     }
 
     std::string replaced (std::string text, const std::string& from, const std::string& to)
@@ -114,95 +101,88 @@ namespace
         return text;
     }
 
-    // Numbers whose exponent is past the range of an int or of a double.
-    const char* const overflowingNumbers[] { "0.5e99999904632568", "1e4294967296", "1e400", "-1e400" };
-
     struct DamagedChunk
     {
-        const char* name;
-        std::vector<char> (*make) (const std::string& goodText);
+        std::string name;
+        std::function<std::vector<char> (const std::string& goodText)> make;
     };
 
-    const DamagedChunk damagedChunks[] {
-        // "VC2!", length 5, "<p>", a stray UTF-8 lead byte and the terminator, which the length
-        // leaves outside the text.
-        { "the 13-byte chunk", [] (const std::string&) {
-              return std::vector<char> { 0x56, 0x43, 0x32, 0x21, 0x05, 0x00, 0x00, 0x00, 0x3c, 0x70, 0x3e, char (0xf4), 0x00 };
-          } },
-        { "stray bytes in the declaration's encoding",
-          [] (const std::string& text) { return stateChunk (replaced (text, "UTF-8", "UTF\xc3(8")); } },
-        { "a lead byte closing the first value", [] (const std::string& text) {
-              auto damaged = text;
-              damaged[damaged.find ('"', damaged.find ("value=\"") + 7) - 1] = char (0xf4);
-              return stateChunk (damaged);
-          } },
-        { "text ending inside a sequence", [] (const std::string& text) { return stateChunk (text + "\xf0\x9f"); } },
-        { "a processing instruction before text",
-          [] (const std::string& text) { return stateChunk (replaced (text, "<PARAM", "<?x?>y<PARAM")); } },
-        { "a first value of 0.5e99999904632568",
-          [] (const std::string& text) { return stateChunk (withFirstValue (text, overflowingNumbers[0])); } },
-        { "a first value of 1e4294967296",
-          [] (const std::string& text) { return stateChunk (withFirstValue (text, overflowingNumbers[1])); } },
-        { "a first value of 1e400", [] (const std::string& text) { return stateChunk (withFirstValue (text, overflowingNumbers[2])); } },
-        { "a first value of -1e400", [] (const std::string& text) { return stateChunk (withFirstValue (text, overflowingNumbers[3])); } },
-    };
+    // Chunks damaged in their bytes or their text, and one for each number that overflows as the
+    // first value.
+    std::vector<DamagedChunk> damagedChunks()
+    {
+        std::vector<DamagedChunk> chunks {
+            // "VC2!", length 5, "<p>", a stray UTF-8 lead byte and the terminator, which the length
+            // leaves outside the text.
+            { "the 13-byte chunk", [] (const std::string&) {
+                  return std::vector<char> { 0x56, 0x43, 0x32, 0x21, 0x05, 0x00, 0x00, 0x00, 0x3c, 0x70, 0x3e, char (0xf4), 0x00 };
+              } },
+            { "stray bytes in the declaration's encoding",
+              [] (const std::string& text) { return stateChunk (replaced (text, "UTF-8", "UTF\xc3(8")); } },
+            { "a lead byte closing the first value", [] (const std::string& text) {
+                  auto damaged = text;
+                  damaged[damaged.find ('"', damaged.find ("value=\"") + 7) - 1] = char (0xf4);
+                  return stateChunk (damaged);
+              } },
+            { "text ending inside a sequence", [] (const std::string& text) { return stateChunk (text + "\xf0\x9f"); } },
+            { "a processing instruction before text",
+              [] (const std::string& text) { return stateChunk (replaced (text, "<PARAM", "<?x?>y<PARAM")); } },
+        };
 
-    class JucePluginHost : public ::testing::TestWithParam<Library>
+        for (const auto* number : overflowingNumbers)
+            chunks.push_back ({ std::string ("a first value of ") + number,
+                                [number] (const std::string& text) { return stateChunk (withFirstValue (text, number)); } });
+
+        return chunks;
+    }
+
+    class JucePluginHost : public ::testing::TestWithParam<BuiltPlugin>
     {
     };
 }
 
-INSTANTIATE_TEST_SUITE_P (Libraries, JucePluginHost, ::testing::ValuesIn (libraries),
+INSTANTIATE_TEST_SUITE_P (Libraries, JucePluginHost, ::testing::ValuesIn (builtJucePlugins),
                           [] (const auto& info) { return std::string (info.param.name); });
 
 TEST_P (JucePluginHost, DamagedChunksChangeNothingAndAnswerAtOnce)
 {
     const auto library = GetParam();
 
-    for (const auto& damaged : damagedChunks)
+    for (const auto& damaged : damagedChunks())
     {
         SCOPED_TRACE (damaged.name);
-        expectInTime (std::string (library.name) + ": a chunk with " + damaged.name + ", set into a fresh instance", [&]
+        runInTime (std::string (library.name) + ": a chunk with " + damaged.name + ", set into a fresh instance", [&]
         {
-            const auto chunk = damaged.make (changedStateText (library));
+            std::string text;
+            ASSERT_NO_FATAL_FAILURE (changedStateText (library, text));
+            const auto chunk = damaged.make (text);
             VstHost target;
-
-            if (! open (target, library))
-                return false;
+            ASSERT_TRUE (open (target, library)) << target.error();
 
             const auto before = parameters (target);
             target.setChunk (chunk);
-
-            if (parameters (target) == before)
-                return true;
-
-            std::fprintf (stderr, "%s: '%s' changed the parameters\n", library.name, damaged.name);
-            return false;
+            EXPECT_EQ (parameters (target), before) << "the chunk changed the parameters";
         });
     }
 }
 
 TEST_P (JucePluginHost, ValidChunkRestoresExactly)
 {
-    const auto library = GetParam();
-    expectInTime (std::string (library.name) + ": a chunk with every parameter changed, set into a fresh instance", [&]
+    runInTimeOn (GetParam(), "a chunk with every parameter changed, set into a fresh instance", [&] (VstHost& target)
     {
-        VstHost source, target;
-
-        if (! open (source, library) || ! open (target, library))
-            return false;
-
+        VstHost source;
+        ASSERT_TRUE (open (source, GetParam())) << source.error();
         moveAwayFromTheDefaults (source);
 
         const auto chunk = source.getChunk();
         target.setChunk (chunk);
         const auto restored = parameters (target), expected = parameters (source);
+        ASSERT_EQ (restored.size(), expected.size());
 
         for (std::size_t i = 0; i < expected.size(); ++i)
-            if (! (restored[i] == expected[i]))
-                std::fprintf (stderr, "%s: parameter %zu restored as %g, was %g\n", library.name, i, double (restored[i]), double (expected[i]));
+            EXPECT_EQ (restored[i], expected[i]) << "parameter " << i;
 
-        return restored == expected && target.getChunk() == chunk;
+        EXPECT_TRUE (target.getChunk() == chunk) << "the restored instance gives a chunk of its own";
     });
 }
 
@@ -211,62 +191,40 @@ TEST_P (JucePluginHost, ValidChunkRestoresExactly)
 // or a word for on as off, as JUCE's switches do, so it gets only the NaN.)
 TEST_P (JucePluginHost, NotANumberLeavesEveryParameterAsItWas)
 {
-    const auto library = GetParam();
-    expectInTimeOn (library, "NaN and texts that are no numbers for every parameter", [&] (VstHost& host)
+    runInTimeOn (GetParam(), "NaN and texts that are no numbers for every parameter", [&] (VstHost& host)
     {
         const auto before = parameters (host);
-        bool held = true;
-
-        auto expectUnchanged = [&] (VstInt32 i, const char* what)
-        {
-            const auto value = before[static_cast<std::size_t> (i)];
-
-            if (host.getParameter (i) == value)
-                return;
-
-            std::fprintf (stderr, "%s: parameter %d reads %g after %s, was %g\n", library.name, i,
-                          double (host.getParameter (i)), what, double (value));
-            held = false;
-        };
+        std::vector<std::string> texts { "nan" };
+        texts.insert (texts.end(), std::begin (overflowingNumbers), std::end (overflowingNumbers));
 
         for (VstInt32 i = 0; i < host.effect()->numParams; ++i)
         {
+            const auto value = before[static_cast<std::size_t> (i)];
             const auto display = host.paramDisplay (i);
             host.setParameter (i, notANumber);
-            expectUnchanged (i, "NaN");
+            EXPECT_EQ (host.getParameter (i), value) << "parameter " << i << " after NaN";
 
             if (display == "On" || display == "Off")
                 continue;
 
-            std::string texts[] { "nan", overflowingNumbers[0], overflowingNumbers[1], overflowingNumbers[2], overflowingNumbers[3] };
-
             for (auto& text : texts)
             {
                 host.dispatch (effString2Parameter, i, 0, text.data());
-                expectUnchanged (i, text.c_str());
+                EXPECT_EQ (host.getParameter (i), value) << "parameter " << i << " after " << text;
             }
         }
 
         for (const auto& call : host.callLog().callsWith (audioMasterAutomate))
-            held = held && ! std::isnan (call.opt);
-
-        return held;
+            EXPECT_FALSE (std::isnan (call.opt)) << "the host was told NaN for parameter " << call.index;
     });
 }
 
 TEST_P (JucePluginHost, EditorIdleReturnsAfterNotANumber)
 {
-    const auto library = GetParam();
-    expectInTimeOn (library, "the editor idled after NaN for every parameter", [&] (VstHost& host)
+    runInTimeOn (GetParam(), "the editor idled after NaN for every parameter", [&] (VstHost& host)
     {
         host.prepare (sampleRate, blockSize);
-
-        if (! host.openEditor())
-        {
-            std::fprintf (stderr, "%s: %s\n", library.name, host.error().c_str());
-            return false;
-        }
-
+        ASSERT_TRUE (host.openEditor()) << host.error();
         host.idleEditor (200);
 
         for (VstInt32 i = 0; i < host.effect()->numParams; ++i)
@@ -278,6 +236,5 @@ TEST_P (JucePluginHost, EditorIdleReturnsAfterNotANumber)
 
         host.idleEditor (500);
         host.closeEditor();
-        return true;
     });
 }

@@ -4,6 +4,7 @@
 // editor, or closes it at once, and later opens it again in a new window. Each scenario runs in a
 // child process, so that an X error ending it fails the test instead of the run.
 
+#include "BuiltPlugins.h"
 #include "EditorWindow.h"
 #include "VstHost.h"
 #include "WatchedChild.h"
@@ -12,7 +13,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <ostream>
 #include <string>
 
 namespace
@@ -21,19 +21,9 @@ namespace
 
     constexpr auto timeLimit = 60s;
 
-    struct Library
-    {
-        const char* name;
-        const char* path;
-    };
+    struct HostWindowLoss : ::testing::TestWithParam<BuiltPlugin> {};
 
-    void PrintTo (const Library& library, std::ostream* out) { *out << library.name; }
-
-    const Library libraries[] { { "Vantorq", VANTORQ_PLUGIN }, { "Ombrisk", OMBRISK_PLUGIN } };
-
-    struct HostWindowLoss : ::testing::TestWithParam<Library> {};
-
-    bool editorOutlivesItsHostWindow (const Library& library, bool idleFirst)
+    bool editorOutlivesItsHostWindow (const BuiltPlugin& library, bool idleFirst)
     {
         vsthost::EditorWindow::leaveXErrorsToXlib();
         vsthost::VstHost host;
@@ -85,6 +75,6 @@ namespace
         }
     }
 
-    INSTANTIATE_TEST_SUITE_P (BothLibraries, HostWindowLoss, ::testing::ValuesIn (libraries),
+    INSTANTIATE_TEST_SUITE_P (BothLibraries, HostWindowLoss, ::testing::ValuesIn (builtJucePlugins),
                               [] (const auto& info) { return std::string (info.param.name); });
 }

@@ -3,12 +3,15 @@
 #include "MultiBandCompAudioProcessor.h"
 #include "NanRejectingParameterBool.h"
 #include "NanRejectingParameterFloat.h"
+#include "OverflowingNumbers.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -18,8 +21,12 @@ namespace
     const float numbers[] { 0.0f, 0.3f, 0.5f, 0.77f, 1.0f, -0.5f, 1.5f, infinity, -infinity, 0.3f };
 
     // Texts a float parameter takes for no value: words for values that are not numbers or not
-    // finite, and numbers whose exponent is past the range of an int or of a double.
-    const char* const notFiniteTexts[] { "nan", "inf", "-inf", "0.5e99999904632568", "1e4294967296", "1e400", "-1e400" };
+    // finite, and numbers that overflow.
+    const std::vector<const char*> notFiniteTexts = [] {
+        std::vector<const char*> texts { "nan", "inf", "-inf" };
+        texts.insert (texts.end(), std::begin (overflowingNumbers), std::end (overflowingNumbers));
+        return texts;
+    }();
 
     // JUCE's parameter beside ours; neither belongs to a processor.
     struct TwoParameters

@@ -2,6 +2,7 @@
 // text JUCE's own reader reads to a finite number reads the same.
 
 #include "NumberReader.h"
+#include "OverflowingNumbers.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,6 @@
 
 namespace
 {
-    // Exponents past the range of an int, past that of a double, and at the double's ends.
-    const char* const overflowingNumbers[] { "0.5e99999904632568", "1e4294967296", "1e400", "-1e400", "1e309",
-                                             "0.1e310", "1E+99999999999999999999", "-5e2147483648" };
-
     struct Case
     {
         const char* text;

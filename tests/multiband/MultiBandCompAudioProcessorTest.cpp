@@ -17,6 +17,8 @@ namespace
         bool accepted;
     };
 
+    void PrintTo (const LayoutCase& c, std::ostream* out) { *out << c.name; }
+
     class BusLayoutTest : public ::testing::TestWithParam<LayoutCase>
     {
     protected:
@@ -301,6 +303,8 @@ namespace
         bool treatedAsZero;   // not finite: the compressor goes on as if 0 had been there
     };
 
+    void PrintTo (const OddSample& sample, std::ostream* out) { *out << sample.name; }
+
     class NonFiniteOrHugeSampleTest : public ProcessorFixture, public ::testing::WithParamInterface<OddSample>
     {
     protected:
@@ -371,4 +375,4 @@ INSTANTIATE_TEST_SUITE_P (Samples, NonFiniteOrHugeSampleTest,
                        OddSample { "positiveInfinity", std::numeric_limits<float>::infinity(), true },
                        OddSample { "negativeInfinity", -std::numeric_limits<float>::infinity(), true },
                        OddSample { "nearTheFloatLimit", -3.4e38f, false }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });

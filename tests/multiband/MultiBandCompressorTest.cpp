@@ -474,6 +474,8 @@ struct BlockCase
     bool expectReduction;
 };
 
+void PrintTo (const BlockCase& c, std::ostream* out) { *out << c.name; }
+
 class GainReductionTest : public ProcessorFixture, public ::testing::WithParamInterface<BlockCase> {};
 
 TEST_P (GainReductionTest, BothChannelsOfABandAlwaysAgree)
@@ -577,6 +579,8 @@ struct SoloCase
     std::vector<int> soloBands;     // band numbers 1..4
     std::vector<int> audibleBands;  // indexes 0..3
 };
+
+void PrintTo (const SoloCase& c, std::ostream* out) { *out << c.name; }
 
 class SoloTest : public ProcessorFixture, public ::testing::WithParamInterface<SoloCase> {};
 
@@ -751,6 +755,8 @@ namespace
         int channels;
         std::vector<int> soloBands;   // band numbers 1..4
     };
+
+    void PrintTo (const DefinedPathCase& c, std::ostream* out) { *out << c.name; }
 }
 
 class DefinedSignalPathTest : public ProcessorFixture, public ::testing::WithParamInterface<DefinedPathCase> {};

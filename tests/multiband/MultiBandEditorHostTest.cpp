@@ -348,6 +348,8 @@ struct CrossoverPush
     float middleHz;   // what the engine makes of the middle crossover
 };
 
+void PrintTo (const CrossoverPush& push, std::ostream* out) { *out << push.name; }
+
 class CrossoverPushedPastItsNeighbour : public MultiBandEditorHost,
                                         public ::testing::WithParamInterface<CrossoverPush>
 {

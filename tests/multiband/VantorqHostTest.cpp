@@ -456,6 +456,8 @@ namespace
         double low, middle, high;   // "crossoverFreqB", "crossoverFreqA", "crossoverFreqC"
     };
 
+    void PrintTo (const Crossovers& crossovers, std::ostream* out) { *out << crossovers.name; }
+
     // A chunk with the text's parameters and the given crossovers.
     std::vector<char> chunkWith (std::string text, const Crossovers& crossovers)
     {
@@ -538,6 +540,8 @@ namespace
         int blockSize;
         bool realTime;   // one block every blockSize / sampleRate seconds; otherwise back to back
     };
+
+    void PrintTo (const Pace& pace, std::ostream* out) { *out << pace.name; }
 
     class RestoreWhileProcessing : public VantorqHost, public ::testing::WithParamInterface<Pace>
     {
@@ -652,6 +656,8 @@ namespace
         VstInt32 blockSize;
         bool processes;   // prepared for a sane maximum; otherwise unprepared, the audio untouched
     };
+
+    void PrintTo (const Preparation& preparation, std::ostream* out) { *out << preparation.name; }
 
     class UnusualPreparation : public VantorqHost, public ::testing::WithParamInterface<Preparation>
     {

@@ -16,10 +16,18 @@ inline void PrintTo (const BuiltPlugin& plugin, std::ostream* out)
     *out << plugin.name;
 }
 
-inline constexpr BuiltPlugin builtPlugins[] = {
 #ifdef VANTORQ_PLUGIN
+// The two built with JUCE, for the tests of what they share.
+inline constexpr BuiltPlugin builtJucePlugins[] = {
     { "Vantorq", VANTORQ_PLUGIN },
     { "Ombrisk", OMBRISK_PLUGIN },
+};
+#endif
+
+inline constexpr BuiltPlugin builtPlugins[] = {
+#ifdef VANTORQ_PLUGIN
+    builtJucePlugins[0],
+    builtJucePlugins[1],
 #endif
     { "Lumaverd", LUMAVERD_PLUGIN },
 };
