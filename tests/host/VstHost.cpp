@@ -21,6 +21,7 @@ namespace
     constexpr std::size_t textGuardSize = 256;
     constexpr unsigned char textFill = 0xa5;
     constexpr auto idleInterval = std::chrono::milliseconds (10);
+    constexpr int settleSpellMilliseconds = 100;
     constexpr int fallbackEditorSize = 100;
 
     thread_local bool insideProcessCall = false;
@@ -566,6 +567,25 @@ RgbImage VstHost::captureEditor()
 {
     window.pump();
     return window.capture();
+}
+
+RgbImage VstHost::captureSettledEditor (std::chrono::milliseconds timeout)
+{
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    RgbImage previous = captureEditor();
+
+    while (std::chrono::steady_clock::now() < end)
+    {
+        idleEditor (settleSpellMilliseconds);
+        RgbImage next = captureEditor();
+
+        if (! next.oneColour() && next == previous)
+            return next;
+
+        previous = std::move (next);
+    }
+
+    return {};
 }
 
 bool VstHost::saveEditorPng (const std::string& path)

@@ -8,6 +8,7 @@
 #include <pluginterfaces/vst2.x/aeffectx.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -147,6 +148,11 @@ public:
     void idleEditor (int milliseconds = 200);
 
     RgbImage captureEditor();
+
+    // The editor's picture once it has settled: idles the editor in short spells and captures it
+    // after each, until the editor has painted (more than one colour) and two captures in a row are
+    // the same. Empty when that does not happen within the timeout.
+    RgbImage captureSettledEditor (std::chrono::milliseconds timeout);
     bool saveEditorPng (const std::string& path);
 
     // effEditClose, then the parent window is destroyed.

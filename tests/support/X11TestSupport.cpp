@@ -17,7 +17,8 @@ namespace
         void SetUp() override
         {
             atoms = std::make_unique<X11SessionAtoms>();
-            ASSERT_TRUE(atoms->isConnected()) << "no X display";
+            // Not fatal: without a display every test then fails instead of being skipped.
+            EXPECT_TRUE(atoms->isConnected()) << "no X display";
         }
         void TearDown() override { atoms.reset(); }
 
