@@ -21,7 +21,7 @@ namespace
     constexpr std::size_t textGuardSize = 256;
     constexpr unsigned char textFill = 0xa5;
     constexpr auto idleInterval = std::chrono::milliseconds (10);
-    constexpr int settleSpellMilliseconds = 100;
+    constexpr auto shortestSettleSpell = std::chrono::milliseconds (100);
     constexpr int fallbackEditorSize = 100;
 
     thread_local bool insideProcessCall = false;
@@ -522,6 +522,7 @@ bool VstHost::openEditor()
         return false;
 
     requestedSize.store (0, std::memory_order_relaxed);
+    editorOpenedAt = std::chrono::steady_clock::now();
 
     if (dispatch (effEditOpen, 0, 0, reinterpret_cast<void*> ((VstIntPtr) window.id())) == 0)
     {
@@ -571,12 +572,16 @@ RgbImage VstHost::captureEditor()
 
 RgbImage VstHost::captureSettledEditor (std::chrono::milliseconds timeout)
 {
-    const auto end = std::chrono::steady_clock::now() + timeout;
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + timeout;
     RgbImage previous = captureEditor();
 
-    while (std::chrono::steady_clock::now() < end)
+    while (Clock::now() < end)
     {
-        idleEditor (settleSpellMilliseconds);
+        const auto now = Clock::now();
+        const auto spell = std::min<Clock::duration> (std::max<Clock::duration> (now - editorOpenedAt, shortestSettleSpell),
+                                                      end - now);
+        idleEditor ((int) std::chrono::duration_cast<std::chrono::milliseconds> (spell).count());
         RgbImage next = captureEditor();
 
         if (! next.oneColour() && next == previous)
