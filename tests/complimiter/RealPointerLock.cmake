@@ -5,9 +5,3 @@ foreach(test IN LISTS complimiter_editor_tests_TESTS complimiter_editor_host_tes
         set_tests_properties("${test}" PROPERTIES RESOURCE_LOCK xpointer)
     endif()
 endforeach()
-
-# The tests of editors opened twice put editor windows on the shared display and compare their
-# pictures: they hold the lock too, so that their windows never lie under a pointer that moves.
-foreach(test IN LISTS editor_reopen_host_tests_TESTS)
-    set_tests_properties("${test}" PROPERTIES RESOURCE_LOCK xpointer)
-endforeach()

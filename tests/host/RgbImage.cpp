@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -16,6 +17,11 @@ RgbImage::RgbImage (int width, int height)
 std::uint32_t RgbImage::pixel (int x, int y) const
 {
     return pixels[(std::size_t) y * (std::size_t) w + (std::size_t) x];
+}
+
+bool RgbImage::oneColour() const
+{
+    return std::all_of (pixels.begin(), pixels.end(), [this] (std::uint32_t p) { return p == pixels.front(); });
 }
 
 void RgbImage::setPixel (int x, int y, std::uint32_t rgb)

@@ -18,6 +18,9 @@ public:
     int height() const { return h; }
     bool empty() const { return w <= 0 || h <= 0; }
 
+    // Every pixel the colour of the first: so shows a window that nothing has painted yet.
+    bool oneColour() const;
+
     std::uint32_t pixel (int x, int y) const;
     void setPixel (int x, int y, std::uint32_t rgb);
 

@@ -21,6 +21,7 @@ namespace
     constexpr std::size_t textGuardSize = 256;
     constexpr unsigned char textFill = 0xa5;
     constexpr auto idleInterval = std::chrono::milliseconds (10);
+    constexpr auto shortestSettleSpell = std::chrono::milliseconds (100);
     constexpr int fallbackEditorSize = 100;
 
     thread_local bool insideProcessCall = false;
@@ -532,6 +533,7 @@ bool VstHost::openEditor()
         return false;
 
     requestedSize.store (0, std::memory_order_relaxed);
+    editorOpenedAt = std::chrono::steady_clock::now();
 
     if (dispatch (effEditOpen, 0, 0, reinterpret_cast<void*> ((VstIntPtr) window.id())) == 0)
     {
@@ -577,6 +579,29 @@ RgbImage VstHost::captureEditor()
 {
     window.pump();
     return window.capture();
+}
+
+RgbImage VstHost::captureSettledEditor (std::chrono::milliseconds timeout)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + timeout;
+    RgbImage previous = captureEditor();
+
+    while (Clock::now() < end)
+    {
+        const auto now = Clock::now();
+        const auto spell = std::min<Clock::duration> (std::max<Clock::duration> (now - editorOpenedAt, shortestSettleSpell),
+                                                      end - now);
+        idleEditor ((int) std::chrono::duration_cast<std::chrono::milliseconds> (spell).count());
+        RgbImage next = captureEditor();
+
+        if (! next.oneColour() && next == previous)
+            return next;
+
+        previous = std::move (next);
+    }
+
+    return {};
 }
 
 bool VstHost::saveEditorPng (const std::string& path)

@@ -8,6 +8,7 @@
 #include <pluginterfaces/vst2.x/aeffectx.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -153,6 +154,14 @@ public:
     void idleEditor (int milliseconds = 200);
 
     RgbImage captureEditor();
+
+    // The editor's picture once it has settled: captures it, idles it and captures it again, until
+    // it has painted (more than one colour) and two captures in a row are the same. Each idle spell
+    // lasts as long as the editor has been open (100 ms at least), so it grows with the editor's
+    // own pace: an editor whose first paint changes its layout shows that first picture until its
+    // next paint, for about as long as it took to show it at all, longer in a sanitizer build or on
+    // a loaded machine. Empty when no two captures agree within the timeout.
+    RgbImage captureSettledEditor (std::chrono::milliseconds timeout);
     bool saveEditorPng (const std::string& path);
 
     // effEditClose, then the parent window is destroyed.
@@ -186,6 +195,7 @@ private:
 
     EditorWindow window;
     bool editorIsOpen = false;
+    std::chrono::steady_clock::time_point editorOpenedAt;   // when effEditOpen was sent
 };
 
 }

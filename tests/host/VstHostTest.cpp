@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -193,4 +194,25 @@ TEST (VstHostEditor, OpensCapturesResizesAndCloses)
     EXPECT_FALSE (host.editorOpen());
     EXPECT_FALSE (host.editorWindow().exists());
     EXPECT_EQ (vsthost::EditorWindow::xErrorCount(), xErrorsBefore);
+}
+
+// A picture of one colour is a window nothing has painted yet: it never counts as settled. The
+// fixture's editor fills its window red until it asks for a larger one, around which the parent
+// shows black.
+TEST (VstHostEditor, CapturesThePictureOnceTheEditorHasPaintedAndStaysTheSame)
+{
+    VstHost host;
+    ASSERT_TRUE (host.load (FIXTURE_PLUGIN));
+    ASSERT_TRUE (host.openEditor()) << host.error();
+
+    EXPECT_TRUE (host.captureSettledEditor (std::chrono::milliseconds (500)).empty());
+
+    EXPECT_EQ (host.dispatch (effVendorSpecific, 4), 1);
+    const auto settled = host.captureSettledEditor (std::chrono::seconds (30));
+    ASSERT_FALSE (settled.empty());
+    EXPECT_EQ (settled.pixel (10, 10), red);
+    EXPECT_EQ (settled.pixel (90, 65), black);
+    EXPECT_TRUE (settled == host.captureEditor());
+
+    host.closeEditor();
 }

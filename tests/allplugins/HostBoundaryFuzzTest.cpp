@@ -14,7 +14,6 @@
 #include "BuiltPlugins.h"
 #include "DamagedChunks.h"
 #include "GuardedHost.h"
-#include "X11SessionAtoms.h"
 
 #include <gtest/gtest.h>
 
@@ -80,26 +79,8 @@ namespace
 #endif
 
     // The display has a desktop session's atoms before any editor looks them up, so that every X
-    // error left is the plug-in's own.
-    class X11Session : public ::testing::Environment
-    {
-    public:
-        void SetUp() override
-        {
-            atoms = std::make_unique<X11SessionAtoms>();
-            ASSERT_TRUE (atoms->isConnected()) << "no X display";
-        }
-
-        void TearDown() override
-        {
-            atoms.reset();
-        }
-
-    private:
-        std::unique_ptr<X11SessionAtoms> atoms;
-    };
-
-    const auto* const x11Session = ::testing::AddGlobalTestEnvironment (new X11Session);
+    // error left is the plug-in's own: the test program links x11testsupport, whose environment
+    // makes them for the whole run.
 
     HostCallWatchdog& watchdog()
     {

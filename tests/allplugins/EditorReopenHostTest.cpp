@@ -9,20 +9,14 @@
 #include "VstHost.h"
 #include "X11TestSupport.h"
 
+#include <chrono>
 #include <string>
 #include <tuple>
 
 namespace
 {
-    // A window not yet painted shows one colour.
-    bool painted(const vsthost::RgbImage& image)
-    {
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (image.pixel(x, y) != image.pixel(0, 0))
-                    return true;
-        return false;
-    }
+    // Long enough for an editor in a sanitizer build on a loaded machine to finish painting.
+    constexpr std::chrono::seconds settleTimeout{30};
 
     bool loadInstance(vsthost::VstHost& host, const BuiltPlugin& plugin)
     {
@@ -33,29 +27,14 @@ namespace
         return true;
     }
 
-    // The open editor's picture once it has painted and stays the same between two idle steps.
-    vsthost::RgbImage settledPicture(vsthost::VstHost& host)
-    {
-        host.idleEditor(200);
-        vsthost::RgbImage shown = host.captureEditor();
-        for (int attempt = 0; attempt < 50; ++attempt)
-        {
-            host.idleEditor(100);
-            const vsthost::RgbImage next = host.captureEditor();
-            if (painted(next) && next == shown)
-                break;
-            shown = next;
-        }
-        return shown;
-    }
-
-    // The editor of a new instance in the usual way: open, idle, close.
+    // The editor of a new instance in the usual way: open, idle until it has settled, close. Empty
+    // when it does not open or never settles.
     vsthost::RgbImage pictureOfFreshEditor(const BuiltPlugin& plugin)
     {
         vsthost::VstHost host;
         if (!loadInstance(host, plugin) || !host.openEditor())
             return {};
-        const vsthost::RgbImage picture = settledPicture(host);
+        const vsthost::RgbImage picture = host.captureSettledEditor(settleTimeout);
         host.closeEditor();
         host.close();
         return picture;
@@ -71,7 +50,8 @@ namespace
         const bool intoNewParent = std::get<1>(GetParam());
 
         const vsthost::RgbImage reference = pictureOfFreshEditor(plugin);
-        ASSERT_TRUE(painted(reference));
+        ASSERT_FALSE(reference.empty()) << "a fresh instance's editor did not open or settle within "
+                                        << settleTimeout.count() << " s";
 
         // Counted before the library is loaded. Lumaverd opens nothing before its editor does; a JUCE
         // library opens its display connection and message queue with its first instance and closes
@@ -114,8 +94,10 @@ namespace
         EXPECT_EQ(host.close(), 1);
         EXPECT_LE(vsthost::openFileCount(), filesBeforeLoad) << "something the editors opened stays open";
 
-        EXPECT_TRUE(pictureOfFreshEditor(plugin) == reference)
-            << "a fresh instance's editor does not draw as usual";
+        const vsthost::RgbImage again = pictureOfFreshEditor(plugin);
+        ASSERT_FALSE(again.empty()) << "the next fresh instance's editor did not open or settle within "
+                                    << settleTimeout.count() << " s";
+        EXPECT_TRUE(again == reference) << "a fresh instance's editor does not draw as usual";
     }
 
     INSTANTIATE_TEST_SUITE_P(, EditorOpenedTwice,

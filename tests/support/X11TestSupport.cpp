@@ -1,23 +1,29 @@
 #include "X11TestSupport.h"
+#include "X11SessionAtoms.h"
 
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
 
+#include <memory>
+
 namespace
 {
+    // The display as a desktop session for the whole test program: its window-manager atoms exist
+    // before the first window opens, and the connection that holds them stays open.
     class XSessionEnvironment : public ::testing::Environment
     {
     public:
-        void SetUp() override { session = XOpenDisplay(nullptr); }
-        void TearDown() override
+        void SetUp() override
         {
-            if (session != nullptr)
-                XCloseDisplay(session);
+            atoms = std::make_unique<X11SessionAtoms>();
+            // Not fatal: without a display every test then fails instead of being skipped.
+            EXPECT_TRUE(atoms->isConnected()) << "no X display";
         }
+        void TearDown() override { atoms.reset(); }
 
     private:
-        Display* session = nullptr;
+        std::unique_ptr<X11SessionAtoms> atoms;
     };
 
     [[maybe_unused]] ::testing::Environment* const xSession =
