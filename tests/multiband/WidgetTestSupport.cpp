@@ -1,6 +1,5 @@
 #include "WidgetTestSupport.h"
-#include "VanishedWindowTolerance.h"
-#include "X11SessionAtoms.h"
+#include "X11SessionEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -16,31 +15,19 @@ namespace widgettest
 {
     namespace
     {
-        // The framework's GUI side lives once for the whole test program: the widgets' timers and
-        // peers need it, and it cannot be brought up again after shutting down. The display gets
-        // a desktop session's atoms first, so that the windows open as they would on a desktop,
-        // and the test programs that share it cannot end each other.
+        // The display is a desktop session for the whole test program, so that the windows open
+        // as they would on a desktop and the test programs that share it cannot end each other.
+        [[maybe_unused]] auto* const session = ::testing::AddGlobalTestEnvironment (new X11SessionEnvironment);
+
+        // The framework's GUI side lives once for the whole test program, after the session: the
+        // widgets' timers and peers need it, and it cannot be brought up again after shutting down.
         class GuiEnvironment : public ::testing::Environment
         {
         public:
-            void SetUp() override
-            {
-                atoms = std::make_unique<X11SessionAtoms>();
-                ASSERT_TRUE (atoms->isConnected()) << "no X display";
-                tolerance = std::make_unique<VanishedWindowTolerance>();
-                gui = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
-            }
-
-            void TearDown() override
-            {
-                gui.reset();
-                tolerance.reset();
-                atoms.reset();
-            }
+            void SetUp() override { gui = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
+            void TearDown() override { gui.reset(); }
 
         private:
-            std::unique_ptr<X11SessionAtoms> atoms;
-            std::unique_ptr<VanishedWindowTolerance> tolerance;
             std::unique_ptr<juce::ScopedJuceInitialiser_GUI> gui;
         };
 
