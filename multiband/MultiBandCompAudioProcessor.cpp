@@ -263,8 +263,9 @@ void MultiBandCompAudioProcessor::setStateInformation (const void* data, int siz
             restored.emplace_back (parameter, *value);
     }
 
-    // The limits the crossovers were kept apart by belong to the values being replaced; the
-    // restored crossovers start afresh, as in a new instance. Blocks go on meanwhile, but none
+    // The limits the crossovers were kept apart by belong to the values being replaced; they are
+    // reset before the first value is written, so the restored crossovers start afresh, as in a new
+    // instance, for the editor's crossover knobs as for the blocks. Blocks go on meanwhile, but none
     // touches the crossovers until the last value is in place, and none waits for the restore,
     // which reports every value to the host and the editor on its way.
     const auto restoring = engine.beginRestore();

@@ -51,7 +51,7 @@ void MultiBandCompressor::resetCrossoverLimits()
 std::unique_lock<std::mutex> MultiBandCompressor::beginRestore()
 {
     std::unique_lock<std::mutex> restoring (restoreLock);
-    crossoverLimitsResetPending = true;
+    resetCrossoverLimits();
     return restoring;
 }
 
@@ -138,12 +138,6 @@ void MultiBandCompressor::updateCrossovers (juce::AudioProcessorValueTreeState&)
 
     if (! noRestore.owns_lock())
         return;
-
-    if (crossoverLimitsResetPending)
-    {
-        resetCrossoverLimits();
-        crossoverLimitsResetPending = false;
-    }
 
     const auto a = links.crossoverMid->load (std::memory_order_relaxed);
     const auto b = links.crossoverLow->load (std::memory_order_relaxed);

@@ -26,10 +26,12 @@ public:
 
     void prepare (double newSampleRate, int maximumBlockSize);
 
-    // Held by a restore while it writes the parameters. Meanwhile every block keeps the crossovers
-    // it has and writes none back, without waiting; the first block after it gives the crossover
-    // limits their values from construction again, so that it keeps the restored crossovers apart
-    // from their own values alone, as a fresh engine does.
+    // Held by a restore while it writes the parameters. It gives the crossover limits their values
+    // from construction again before the restore writes anything, so that the editor's crossover
+    // knobs hold each restored value inside limits that no earlier value drew, and the first block
+    // after the restore keeps the restored crossovers apart from their own values alone, as a fresh
+    // engine does. Meanwhile every block keeps the crossovers it has and writes none back, without
+    // waiting.
     [[nodiscard]] std::unique_lock<std::mutex> beginRestore();
 
     void updateParameters (juce::AudioProcessorValueTreeState& parameters);
@@ -100,7 +102,6 @@ private:
 
     ParameterLinks links;
 
-    // A block only tries it; the limits reset waits for the first block that gets it.
+    // A block only tries it.
     std::mutex restoreLock;
-    bool crossoverLimitsResetPending = false;
 };

@@ -323,7 +323,8 @@ namespace
 // At the defaults (release 150 ms): a 440 Hz sine at 0.3 for a second, one block of it whose first
 // sample is odd, three seconds of silence, then the sine again. Every output sample and published
 // gain reduction is finite, the odd sample's block included. A sample that is not finite counts as
-// 0: from half a second after it on, the output is the output of an instance given 0 in its place.
+// 0: from that sample on, the output and the published gain reduction are, bit for bit, those of an
+// instance given 0 in its place.
 TEST_P (NonFiniteOrHugeSampleTest, EveryOutputIsFiniteAndANonFiniteSampleCountsAsZero)
 {
     constexpr int oneSecond = static_cast<int> (sampleRate);
@@ -331,7 +332,6 @@ TEST_P (NonFiniteOrHugeSampleTest, EveryOutputIsFiniteAndANonFiniteSampleCountsA
     constexpr int silenceStart = oddSample + blockSize;
     constexpr int sineAgain = silenceStart + 3 * oneSecond;
     constexpr int end = sineAgain + oneSecond;
-    constexpr int sameFrom = oddSample + oneSecond / 2;
 
     MultiBandCompAudioProcessor reference;
     prepare (reference);
@@ -365,8 +365,13 @@ TEST_P (NonFiniteOrHugeSampleTest, EveryOutputIsFiniteAndANonFiniteSampleCountsA
             continue;
 
         for (int c = 0; c < 2; ++c)
-            for (int i = std::max (0, sameFrom - start); i < blockSize; ++i)
+            for (int i = 0; i < blockSize; ++i)
                 ASSERT_EQ (block.getSample (c, i), expected.getSample (c, i)) << "channel " << c << " sample " << start + i;
+
+        for (size_t b = 0; b < processor.gainReductionDb.size(); ++b)
+            for (size_t c = 0; c < processor.gainReductionDb[b].size(); ++c)
+                ASSERT_EQ (processor.gainReductionDb[b][c].load(), reference.gainReductionDb[b][c].load())
+                    << "band " << b + 1 << " channel " << c << ", block from sample " << start;
     }
 }
 

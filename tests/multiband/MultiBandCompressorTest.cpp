@@ -1,9 +1,11 @@
 #include "ProcessorFixture.h"
 
+#include "HostCallWatchdog.h"
 #include "Saturation.h"
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -227,30 +229,50 @@ TEST_F (CrossoverTest, EveryBlockWritesTheThreeCrossoversBackInOrderMiddleLowHig
     EXPECT_EQ (recorder.indexes, (std::vector<int> { 1, 0, 2, 1, 0, 2, 1, 0, 2 }));
 }
 
-// A block that comes while a restore writes the parameters, here the first block of all, does not
-// wait for it: it runs at the crossovers the engine has, the parameters' values before any block,
-// leaves the limits alone and writes nothing back. The next block clamps and writes back again.
+// A restore first gives the crossover limits their values from construction, so that the editor's
+// crossover knobs hold the restored values inside limits that no replaced value drew. A block that
+// comes while the restore writes the parameters does not wait for it: it runs at the crossovers it
+// has, leaves the limits alone and writes nothing back. The next block clamps and writes back again.
 TEST_F (CrossoverTest, BlockDuringARestoreKeepsItsCrossoversAndWritesNoneBack)
 {
+    // Blocks that move the crossovers and their limits away from where they start.
+    runSteps ({
+        { {}, 100.0f, 1000.0f, 10000.0f, { 125.0f, 1250.0f, 8000.0f, 800.0f } },
+        { { { "crossoverFreqB", 5000.0f } }, 800.0f, 1000.0f, 10000.0f, { 800.0f, 1250.0f, 8000.0f, 800.0f } },
+    });
+
+    const std::array freshLimits { 20.0f, 20.0f, 15000.0f, 15000.0f };
+    const auto limits = [this] {
+        std::array<float, 4> values {};
+
+        for (size_t i = 0; i < values.size(); ++i)
+            values[i] = engine.crossoverLimits[i].load();
+
+        return values;
+    };
+
     ParameterChangeRecorder recorder;
     juce::AudioBuffer<float> block (2, blockSize);
     fill (block, 0, noise (0.5f));
+    HostCallWatchdog watchdog (std::chrono::seconds (20));
     {
         const auto restoring = engine.beginRestore();
+        EXPECT_EQ (limits(), freshLimits) << "before the restore writes its first value";
+
         setParameter ("crossoverFreqB", 5000.0f);
         processor.addListener (&recorder);
-        std::thread audio ([&] { processor.processBlock (block, midi); });
-        audio.join();
+        watchdog.run ("a block on the audio thread while a restore holds the engine", [&] {
+            std::thread audio ([&] { processor.processBlock (block, midi); });
+            audio.join();
+        });
         processor.removeListener (&recorder);
     }
 
     EXPECT_TRUE (recorder.indexes.empty());
     EXPECT_EQ (rawValue ("crossoverFreqB"), 5000.0f);
     EXPECT_EQ ((std::array { engine.crossoverLow, engine.crossoverMid, engine.crossoverHigh }),
-               (std::array { 100.0f, 1000.0f, 10000.0f }));
-
-    for (size_t i = 0; i < 4; ++i)
-        EXPECT_EQ (engine.crossoverLimits[i].load(), i < 2 ? 20.0f : 15000.0f) << "limit " << i;
+               (std::array { 800.0f, 1000.0f, 10000.0f }));
+    EXPECT_EQ (limits(), freshLimits) << "after the block";
 
     EXPECT_GT (block.getMagnitude (0, blockSize), 0.1f);
     EXPECT_TRUE (std::isfinite (block.getRMSLevel (0, 0, blockSize)));

@@ -12,3 +12,10 @@ endif()
 foreach(test IN LISTS multiband_editor_host_tests_TESTS)
     set_tests_properties("${test}" PROPERTIES RESOURCE_LOCK xpointer)
 endforeach()
+
+# The host tests that restore state with the window open.
+foreach(test IN LISTS multiband_host_tests_TESTS)
+    if(test MATCHES "EditorOpen")
+        set_tests_properties("${test}" PROPERTIES RESOURCE_LOCK xpointer)
+    endif()
+endforeach()

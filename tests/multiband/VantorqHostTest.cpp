@@ -23,6 +23,7 @@
 #include <random>
 #include <regex>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -534,11 +535,124 @@ TEST_F (RestoreIntoARunningInstance, RefusedChunkKeepsTheCrossoverLimits)
 
 namespace
 {
+    // A state a user loads: crossovers spread from the defaults, or every parameter drawn at random
+    // (crossovers that meet or cross included).
+    struct LoadedState
+    {
+        std::string name;
+        Crossovers crossovers;   // with the defaults' other values; unused when randomSeed is set
+        unsigned randomSeed;     // 0: not random
+    };
+
+    void PrintTo (const LoadedState& state, std::ostream* out) { *out << state.name; }
+
+    // Where the restore comes from, and whether the window is open meanwhile.
+    enum class Restore { editorClosed, editorOpenUserInterfaceThread, editorOpenOtherThread };
+
+    class RestoreWithTheEditorOpen : public VantorqHost, public ::testing::WithParamInterface<LoadedState>
+    {
+    protected:
+        std::vector<char> chunk()
+        {
+            const auto state = GetParam();
+
+            if (state.randomSeed == 0)
+            {
+                std::string text;
+                EXPECT_TRUE (chunkText (host.getChunk(), text));
+                return chunkWith (text, state.crossovers);
+            }
+
+            VstHost drawn;
+            EXPECT_TRUE (open (drawn));
+            std::mt19937 generator (state.randomSeed);
+            std::uniform_real_distribution<float> normalised (0.0f, 1.0f);
+
+            for (int i = 0; i < numParameters; ++i)
+                drawn.setParameter (i, normalised (generator));
+
+            return drawn.getChunk();
+        }
+
+        // A fresh instance playing noise, the chunk restored, a few more blocks: every parameter
+        // as it then reads. With the window open, the editor idles after every step, as a host's
+        // user interface does.
+        static std::vector<float> parametersAfterRestoring (const std::vector<char>& chunk, Restore restore)
+        {
+            VstHost h;
+            EXPECT_TRUE (open (h));
+            h.prepare (sampleRate, blockSize);
+            const auto editorOpen = restore != Restore::editorClosed;
+
+            if (editorOpen)
+                EXPECT_TRUE (h.openEditor()) << h.error();
+
+            const auto idle = [&] {
+                if (editorOpen)
+                    h.idleEditor (20);
+            };
+            auto input = noise (blockSize);
+            FloatBuffers output (2, blockSize);
+
+            for (int b = 0; b < 4; ++b)
+            {
+                h.processReplacing (input, output);
+                idle();
+            }
+
+            if (restore == Restore::editorOpenOtherThread)
+                std::thread ([&] { h.setChunk (chunk); }).join();
+            else
+                h.setChunk (chunk);
+
+            idle();
+
+            for (int b = 0; b < 3; ++b)
+            {
+                h.processReplacing (input, output);
+                idle();
+            }
+
+            return parameterValues (h);
+        }
+    };
+}
+
+// Users load presets and projects with the window open. Its crossover knobs hear of each restored
+// value as it is written, and hold it inside the crossover limits; the restore still gives the
+// parameters that it gives with the window closed, from the host's user-interface thread or another.
+TEST_P (RestoreWithTheEditorOpen, GivesWhatItGivesWithTheEditorClosed)
+{
+    const auto restored = chunk();
+    const auto closed = parametersAfterRestoring (restored, Restore::editorClosed);
+
+    EXPECT_EQ (parametersAfterRestoring (restored, Restore::editorOpenUserInterfaceThread), closed);
+    EXPECT_EQ (parametersAfterRestoring (restored, Restore::editorOpenOtherThread), closed);
+
+    if (GetParam().randomSeed == 0)
+        EXPECT_NEAR (closed[0], normalisedCrossover (GetParam().crossovers.low), 1.0e-6f);
+}
+
+INSTANTIATE_TEST_SUITE_P (States, RestoreWithTheEditorOpen,
+    ::testing::ValuesIn ([] {
+        std::vector<LoadedState> states { { "spread", { "spread", 5000, 8000, 12000 }, 0 },
+                                          { "wide", { "wide", 2000, 3000, 15000 }, 0 } };
+
+        for (unsigned seed = 1; seed <= 20; ++seed)
+            states.push_back ({ "random" + std::to_string (seed), {}, seed });
+
+        return states;
+    }()),
+    [] (const auto& info) { return info.param.name; });
+
+namespace
+{
     struct Pace
     {
         const char* name;
         int blockSize;
-        bool realTime;   // one block every blockSize / sampleRate seconds; otherwise back to back
+        bool realTime;     // one block every blockSize / sampleRate seconds; otherwise back to back
+        bool editorOpen;   // the window open throughout, idled after each restore and its next block
     };
 
     void PrintTo (const Pace& pace, std::ostream* out) { *out << pace.name; }
@@ -562,35 +676,55 @@ namespace
                      { spread.name, chunkWith (text, spread), readBack (spread) } };
         }
 
-        // Runs restoreRounds (audio thread, watchdog) while an audio thread processes at the pace,
-        // stops the audio thread and returns what the rounds returned.
+        // A round with the window open idles it twice, for 40 ms: a tenth as many rounds take about
+        // as long as with it closed.
+        int restoreRounds() const { return GetParam().editorOpen ? 50 : 500; }
+
+        // Runs restoreRounds (audio thread, watchdog, user-interface idle) while an audio thread
+        // processes at the pace, with the editor open when the pace says so, stops the audio thread
+        // and returns what the rounds returned.
         template <typename RestoreRounds>
         auto whileProcessing (RestoreRounds&& restoreRounds)
         {
             const auto pace = GetParam();
             host.prepare (sampleRate, pace.blockSize);
+            vsthost::UserInterfaceIdle idle;
+
+            if (pace.editorOpen)
+            {
+                EXPECT_TRUE (host.openEditor()) << host.error();
+                host.idleEditor (100);
+                idle = [this] { host.idleEditor (editorIdleMilliseconds); };
+            }
+
             HostCallWatchdog watchdog (std::chrono::seconds (60));
             vsthost::AudioThread audio (host, pace.blockSize, pace.realTime ? sampleRate : 0.0);
 
-            const auto result = restoreRounds (audio, watchdog);
+            const auto result = restoreRounds (audio, watchdog, idle);
             watchdog.run ("the last block", [&] { audio.stop(); });
             return result;
         }
+
+        static constexpr int editorIdleMilliseconds = 20;   // about as often as a host idles its editors
     };
 }
 
 // A host restores chunks (a preset, an undo, a snapshot) from its own thread while its audio thread
 // goes on processing. A block that runs in the middle of a restore must not clamp the restored
-// crossovers against the limits of the values they replace: every restore reads back whole.
+// crossovers against the limits of the values they replace: every restore reads back whole. With
+// the window open, the restore comes from the thread that idles it, as a preset loaded from the
+// host's user interface does, and the crossover knobs, which hold every value they are given inside
+// the crossover limits, must not clamp it against those limits either.
 TEST_P (RestoreWhileProcessing, LosesNoCrossover)
 {
     const auto restores = defaultsAndSpread();
-    constexpr int rounds = 500;
-    const auto lost = whileProcessing ([&] (vsthost::AudioThread& audio, HostCallWatchdog& watchdog) {
-        return vsthost::restoresLost (host, audio, watchdog, restores, rounds, 1.0e-6f);
+    const auto roundCount = restoreRounds();
+    const auto lost = whileProcessing ([&] (vsthost::AudioThread& audio, HostCallWatchdog& watchdog,
+                                            const vsthost::UserInterfaceIdle& idle) {
+        return vsthost::restoresLost (host, audio, watchdog, restores, roundCount, 1.0e-6f, idle);
     });
 
-    EXPECT_TRUE (lost.empty()) << lost.size() << " restores lost of " << 2 * rounds << ": "
+    EXPECT_TRUE (lost.empty()) << lost.size() << " restores lost of " << 2 * roundCount << ": "
                                << ::testing::PrintToString (lost);
 }
 
@@ -600,9 +734,10 @@ TEST_P (RestoreWhileProcessing, LosesNoCrossover)
 TEST_P (RestoreWhileProcessing, CompletesWhileTheHostWaitsForItsAudioThread)
 {
     const auto restores = defaultsAndSpread();
-    const auto result = whileProcessing ([&] (vsthost::AudioThread& audio, HostCallWatchdog& watchdog) {
+    const auto result = whileProcessing ([&] (vsthost::AudioThread& audio, HostCallWatchdog& watchdog,
+                                              const vsthost::UserInterfaceIdle& idle) {
         return vsthost::restoresWithAHostWaitingForItsAudio (host, audio, watchdog, restores, 10, 1.0e-6f,
-                                                             std::chrono::seconds (20));
+                                                             std::chrono::seconds (20), idle);
     });
 
     EXPECT_FALSE (result.audioStalled) << "the audio thread finished no two blocks in 20 s while a restore waited for them";
@@ -610,7 +745,8 @@ TEST_P (RestoreWhileProcessing, CompletesWhileTheHostWaitsForItsAudioThread)
 }
 
 INSTANTIATE_TEST_SUITE_P (AudioThread, RestoreWhileProcessing,
-    ::testing::Values (Pace { "realTime128", 128, true }, Pace { "backToBack64", 64, false }),
+    ::testing::Values (Pace { "realTime128", 128, true, false }, Pace { "backToBack64", 64, false, false },
+                       Pace { "realTime128EditorOpen", 128, true, true }, Pace { "backToBack64EditorOpen", 64, false, true }),
     [] (const auto& info) { return std::string (info.param.name); });
 
 //==================================================================================================

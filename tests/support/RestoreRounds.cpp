@@ -22,8 +22,14 @@ namespace
 }
 
 std::vector<std::string> restoresLost (VstHost& host, AudioThread& audio, HostCallWatchdog& watchdog,
-                                       const std::vector<ChunkRestore>& restores, int rounds, float tolerance)
+                                       const std::vector<ChunkRestore>& restores, int rounds, float tolerance,
+                                       const UserInterfaceIdle& idle)
 {
+    const auto idleOnce = [&idle] {
+        if (idle)
+            idle();
+    };
+
     std::vector<std::string> lost;
 
     for (int round = 0; round < rounds; ++round)
@@ -35,7 +41,9 @@ std::vector<std::string> restoresLost (VstHost& host, AudioThread& audio, HostCa
             const auto values = watchdog.run (description, [&] {
                 audio.pauseForPartOfABlock();
                 host.setChunk (restore.chunk);
+                idleOnce();
                 audio.waitForNextBlock();
+                idleOnce();
 
                 std::vector<float> readBack;
                 for (std::size_t i = 0; i < restore.values.size(); ++i)
@@ -53,7 +61,8 @@ std::vector<std::string> restoresLost (VstHost& host, AudioThread& audio, HostCa
 
 WaitingHostRestores restoresWithAHostWaitingForItsAudio (VstHost& host, AudioThread& audio, HostCallWatchdog& watchdog,
                                                          const std::vector<ChunkRestore>& restores, int rounds,
-                                                         float tolerance, std::chrono::seconds patience)
+                                                         float tolerance, std::chrono::seconds patience,
+                                                         const UserInterfaceIdle& idle)
 {
     std::atomic<bool> stalled { false };
     const std::function<void()> waitForTwoBlocks = [&] {
@@ -62,7 +71,7 @@ WaitingHostRestores restoresWithAHostWaitingForItsAudio (VstHost& host, AudioThr
     };
 
     host.setAutomationHandler (&waitForTwoBlocks);
-    auto lost = restoresLost (host, audio, watchdog, restores, rounds, tolerance);
+    auto lost = restoresLost (host, audio, watchdog, restores, rounds, tolerance, idle);
     host.setAutomationHandler (nullptr);
 
     return { std::move (lost), stalled.load() };

@@ -5,6 +5,7 @@
 #include "VstHost.h"
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,12 +20,18 @@ struct ChunkRestore
     std::vector<float> values;
 };
 
+// The host's user-interface work between a restore and its read-back: an open editor's idle, say,
+// which hands the editor what the restore and the blocks after it sent it. Empty: none.
+using UserInterfaceIdle = std::function<void()>;
+
 // Restores the chunks in turn, `rounds` times, from the calling thread while `audio` goes on
-// processing: each restore lands at a random moment of a block, then a whole block runs and the
-// parameters are read back, all as one call under the watchdog. Returns the restores that read back
-// a value more than `tolerance` away from theirs, each as "name@round".
+// processing: each restore lands at a random moment of a block, then the user interface idles, a
+// whole block runs, the user interface idles again and the parameters are read back, all as one
+// call under the watchdog. Returns the restores that read back a value more than `tolerance` away
+// from theirs, each as "name@round".
 std::vector<std::string> restoresLost (VstHost& host, AudioThread& audio, HostCallWatchdog& watchdog,
-                                       const std::vector<ChunkRestore>& restores, int rounds, float tolerance);
+                                       const std::vector<ChunkRestore>& restores, int rounds, float tolerance,
+                                       const UserInterfaceIdle& idle = {});
 
 // What restores against a host that waits for its audio thread came to.
 struct WaitingHostRestores
@@ -40,6 +47,7 @@ struct WaitingHostRestores
 // audio as stalled, and the handler waits no more, so that the rounds still end.
 WaitingHostRestores restoresWithAHostWaitingForItsAudio (VstHost& host, AudioThread& audio, HostCallWatchdog& watchdog,
                                                          const std::vector<ChunkRestore>& restores, int rounds,
-                                                         float tolerance, std::chrono::seconds patience);
+                                                         float tolerance, std::chrono::seconds patience,
+                                                         const UserInterfaceIdle& idle = {});
 
 }
