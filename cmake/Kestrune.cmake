@@ -56,6 +56,30 @@ function(kestrune_add_test target)
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
 
+# The tests of the given test programs hold the resource lock `xpointer`: all of them, or those whose
+# names match the regular expression after MATCHING. The shared test display has one X pointer: the
+# tests that move it take turns, and the tests whose windows must see no stray pointer event wait
+# for them. CTest learns a program's tests only when it runs the program (gtest_discover_tests), so
+# the rule goes into a file that CTest reads after them: call this after adding the programs.
+function(kestrune_hold_pointer_lock)
+    cmake_parse_arguments(PARSE_ARGV 0 arg "" "MATCHING" "")
+    set(matching "^")
+    if(DEFINED arg_MATCHING)
+        set(matching "${arg_MATCHING}")
+    endif()
+    list(TRANSFORM arg_UNPARSED_ARGUMENTS APPEND _TESTS OUTPUT_VARIABLE testLists)
+    list(GET arg_UNPARSED_ARGUMENTS 0 firstProgram)
+    set(rule "${CMAKE_CURRENT_BINARY_DIR}/${firstProgram}_pointer_lock.cmake")
+    file(CONFIGURE OUTPUT "${rule}" @ONLY CONTENT [=[
+foreach(test IN LISTS @testLists@)
+    if(test MATCHES [==[@matching@]==])
+        set_tests_properties("${test}" PROPERTIES RESOURCE_LOCK xpointer)
+    endif()
+endforeach()
+]=])
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${rule}")
+endfunction()
+
 # A unit test that links a JUCE plug-in's shared code (the static library juce_add_plugin makes)
 # and sees the same headers and settings, without compiling JUCE's modules a second time.
 function(kestrune_add_juce_unit_test target plugin)

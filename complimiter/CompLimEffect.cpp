@@ -234,9 +234,11 @@ void CompLimEffect::processStereo(float** inputs, float** outputs, VstInt32 samp
     float gain = envelope.gain.load(std::memory_order_relaxed);
     float left[pieceFrames];
     float right[pieceFrames];
-    for (VstInt32 start = 0; start < sampleFrames; start += pieceFrames)
+    // Each piece takes at most what remains of the block, and the start moves on by that piece, so
+    // it never passes sampleFrames, however long the block.
+    for (VstInt32 start = 0, frames = 0; start < sampleFrames; start += frames)
     {
-        const VstInt32 frames = std::min(pieceFrames, sampleFrames - start);
+        frames = std::min(pieceFrames, sampleFrames - start);
         const float* const inLeft = inputs[0] + start;
         const float* const inRight = inputs[1] + start;
 

@@ -13,9 +13,11 @@ namespace
     // JUCE's first-order filters and its Linkwitz-Riley filters both warp their corner with
     // tan (pi * corner / rate): it grows without bound towards half the rate, is infinite there and
     // negative above it, where the filters turn unstable (or, past the rate, fold over to a wrong
-    // corner). Just below half the rate they still run finite (they were checked up to 0.4985 times
-    // the rate, where tan is above 200); at this share tan is about 32. Every corner below it reaches
-    // the filters unchanged, which at 32 kHz and above is every value the plug-ins use.
+    // corner). Just below half the rate they still run finite: the filter-limit tests
+    // (tests/multiband/MultiBandCompressorTest.cpp) run both kinds at 0.4985 times the rate, where
+    // tan is above 200, at 8 kHz and at 22.05 kHz. At the share below tan is about 32, and every
+    // corner under it reaches the filters unchanged, which at 32 kHz and above is every value the
+    // plug-ins use.
     constexpr double highestCornerShareOfRate = 0.49;
 
     // A sample near the end of the float range overflows the state sums of a filter to infinity,

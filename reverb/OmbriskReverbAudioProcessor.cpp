@@ -81,7 +81,7 @@ void OmbriskReverbAudioProcessor::prepareToPlay (double sampleRate, int)
 
     using Coefficients = juce::dsp::IIR::Coefficients<float>;
     // The tone filters' corners stay where the filters are stable (the 12 kHz low-pass's would not
-    // at 22050 Hz and below).
+    // at 24 kHz and below).
     const float lowPassHz = FilterLimits::stableCorner (toneLowPassHz, sampleRate);
     const float highPassHz = FilterLimits::stableCorner (toneHighPassHz, sampleRate);
     toneLowPassLeft = juce::dsp::IIR::Filter<float> (Coefficients::makeFirstOrderLowPass (sampleRate, lowPassHz));

@@ -78,10 +78,6 @@ namespace
     }();
 #endif
 
-    // The display has a desktop session's atoms before any editor looks them up, so that every X
-    // error left is the plug-in's own: the test program links x11testsupport, whose environment
-    // makes them for the whole run.
-
     HostCallWatchdog& watchdog()
     {
         static HostCallWatchdog instance (callLimit);

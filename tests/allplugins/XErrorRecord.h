@@ -3,7 +3,8 @@
 #include <string>
 
 // Records the X errors of every connection in the process while installed, in place of whatever
-// handler was there (the test host's counter, or Xlib's default, which would end the program).
+// handler was there (the test host's counter, or the desktop session's, which hands every error but
+// one on to Xlib's default handler, and that would end the program).
 // A plug-in's own requests must not cause any: a host that leaves Xlib's default handler in place,
 // or treats X errors as fatal, ends on the first one.
 //

@@ -193,8 +193,8 @@ TEST_F(LoadedEffect, ParametersStoreWhatTheHostSets)
     EXPECT_EQ(host.getParameter(-1), 0.0f);
 }
 
-// Damaged automation or a damaged project may bring values that are no numbers: the parameter keeps
-// the value it had, and the output stays finite.
+// Damaged automation or a damaged project may bring values that are not finite (NaN, +-inf): the
+// parameter keeps the value it had, and the output stays finite.
 TEST_F(LoadedEffect, ParametersRefuseValuesThatAreNotFinite)
 {
     constexpr VstInt32 blockSize = 256;

@@ -64,6 +64,7 @@ int EditorWindow::xErrorCount()
 void EditorWindow::leaveXErrorsToXlib()
 {
     countXErrors.store (false, std::memory_order_relaxed);
+    XSetErrorHandler (nullptr);
 }
 
 bool EditorWindow::create (int width, int height, std::string& error)

@@ -44,7 +44,8 @@ public:
     static int xErrorCount();
 
     // For tests of a host with no X error handler of its own, where Xlib's default handler ends
-    // the process at the first X error of any connection: windows made after this call install
+    // the process at the first X error of any connection: puts Xlib's default handler back in
+    // place of whatever the test program installed, and windows made after this call install
     // none.
     static void leaveXErrorsToXlib();
 

@@ -113,7 +113,7 @@ namespace
     {
         std::vector<DamagedChunk> chunks {
             // "VC2!", length 5, "<p>", a stray UTF-8 lead byte and the terminator, which the length
-            // leaves outside the text.
+            // counts into the text (copyXmlToBinary's length leaves it out).
             { "the 13-byte chunk", [] (const std::string&) {
                   return std::vector<char> { 0x56, 0x43, 0x32, 0x21, 0x05, 0x00, 0x00, 0x00, 0x3c, 0x70, 0x3e, char (0xf4), 0x00 };
               } },

@@ -326,6 +326,59 @@ TEST_F (ProcessorFixture, FilterCutoffsStopAt049TimesALowRate)
     }
 }
 
+namespace
+{
+    // One second of full-scale noise through a filter prepared for one channel at the rate; whether
+    // every sample that comes out is finite.
+    template <typename Filter>
+    bool runsFinite (Filter& filter, double rate)
+    {
+        const auto samples = static_cast<int> (rate);
+        filter.prepare ({ rate, static_cast<juce::uint32> (samples), 1 });
+
+        juce::AudioBuffer<float> buffer (1, samples);
+        juce::Random random (4985);
+
+        for (int i = 0; i < samples; ++i)
+            buffer.setSample (0, i, 2.0f * random.nextFloat() - 1.0f);
+
+        juce::dsp::AudioBlock<float> block (buffer);
+        filter.process (juce::dsp::ProcessContextReplacing<float> (block));
+        const auto* out = buffer.getReadPointer (0);
+        return std::all_of (out, out + samples, [] (float s) { return std::isfinite (s); });
+    }
+}
+
+// The filters have headroom above the 0.49 limit: with the corner at 0.4985 times the rate (where
+// the tan of the warped corner is above 200), the Linkwitz-Riley filters of the crossovers and the
+// first-order filters of Ombrisk's tone run finite, at the low rates where the limit applies.
+TEST (FilterLimits, FiltersRunFiniteWithTheirCornerAt04985TimesTheRate)
+{
+    using Coefficients = juce::dsp::IIR::Coefficients<float>;
+    using Type = juce::dsp::LinkwitzRileyFilterType;
+
+    for (const double rate : { 8000.0, 22050.0 })
+    {
+        SCOPED_TRACE (rate);
+        const auto corner = static_cast<float> (0.4985 * rate);
+
+        for (const auto type : { Type::lowpass, Type::highpass, Type::allpass })
+        {
+            MultiBandCompressor::Filter crossover;
+            crossover.setType (type);
+            crossover.setCutoffFrequency (corner);
+            EXPECT_TRUE (runsFinite (crossover, rate)) << "Linkwitz-Riley filter of type " << static_cast<int> (type);
+        }
+
+        for (const auto& [name, coefficients] : { std::pair { "low-pass", Coefficients::makeFirstOrderLowPass (rate, corner) },
+                                                  std::pair { "high-pass", Coefficients::makeFirstOrderHighPass (rate, corner) } })
+        {
+            juce::dsp::IIR::Filter<float> tone (coefficients);
+            EXPECT_TRUE (runsFinite (tone, rate)) << "first-order " << name;
+        }
+    }
+}
+
 // Below 0.49 times the rate a crossover reaches its filters unchanged, at low rates and at every
 // audio rate; at or above it the filters take 0.49 times the rate.
 TEST_F (ProcessorFixture, HighestCrossoverFilterCutoffs)

@@ -9,9 +9,10 @@ struct _XDisplay;
 // pointer works in.
 //
 // There is one pointer for the whole display, so the tests that use it take turns: CTest runs them
-// one at a time through the resource lock `xpointer` (given to every test whose name contains
-// RealPointer), and a FakePointer also holds a lock file per display for its whole life, for test
-// programs started by hand side by side.
+// one at a time through the resource lock `xpointer`, which each test folder gives its tests with
+// kestrune_hold_pointer_lock (cmake/Kestrune.cmake): the tests that move the pointer, and the tests
+// whose editor windows must see no stray pointer event. A FakePointer also holds a lock file per
+// display for its whole life, for test programs started by hand side by side.
 class FakePointer
 {
 public:
