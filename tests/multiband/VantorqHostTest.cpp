@@ -37,6 +37,7 @@ namespace
     constexpr float sampleRate = 48000.0f;
     constexpr int blockSize = 512;
     constexpr int numParameters = 28;
+    constexpr int editorIdleMilliseconds = 20;   // about as often as a host idles its editors
 
     // What the host shows for one parameter at its default.
     struct ParameterFace
@@ -589,7 +590,7 @@ namespace
 
             const auto idle = [&] {
                 if (editorOpen)
-                    h.idleEditor (20);
+                    h.idleEditor (editorIdleMilliseconds);
             };
             auto input = noise (blockSize);
             FloatBuffers output (2, blockSize);
@@ -704,8 +705,6 @@ namespace
             watchdog.run ("the last block", [&] { audio.stop(); });
             return result;
         }
-
-        static constexpr int editorIdleMilliseconds = 20;   // about as often as a host idles its editors
     };
 }
 
